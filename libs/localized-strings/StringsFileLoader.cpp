@@ -1,0 +1,76 @@
+#include "libs/localized-strings/StringsFileLoader.h"
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "libs/localized-strings/FlexStringFileScannerExtra.h"
+#include "libs/localized-strings/StringsFileScanner.h"
+
+namespace {
+StringsFileLoader*& sharedInstance() {
+    static StringsFileLoader* instance = nullptr;
+    return instance;
+}
+}  // namespace
+
+StringsFileLoader* StringsFileLoader::sharedLoader() {
+    StringsFileLoader*& instance = sharedInstance();
+    if (!instance) {
+        instance = new StringsFileLoader();
+        instance->init();
+    }
+    return instance;
+}
+
+void StringsFileLoader::resetSharedLoaderForTesting() {
+    delete sharedInstance();
+    sharedInstance() = nullptr;
+}
+
+StringsFileLoader::StringsFileLoader() = default;
+
+const std::string* StringsFileLoader::findValue(const std::string& key) const {
+    auto it = table_.find(key);
+    return it == table_.end() ? nullptr : &it->second;
+}
+
+const std::string& StringsFileLoader::getString(const std::string& key) {
+    const std::string* value = findValue(key);
+    return value ? *value : key;
+}
+
+bool StringsFileLoader::init() {
+    std::string name = getStringsFilenameWithExtension(extension_.c_str());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<unsigned char> data;
+    // A missing file is normal (no translation for this language): no box.
+    bool formerPopup = files->isPopupNotify();
+    files->setPopupNotify(false);
+    bool read = files->getFileData(files->fullPathForFilename(name), data);
+    files->setPopupNotify(formerPopup);
+    if (!read || data.empty()) return false;
+    return loadFromData(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+bool StringsFileLoader::loadFromData(const char* data, size_t size) {
+    // The companion is released here rather than autoreleased: loading may
+    // run before the first frame drains the pool.
+    auto* extra = new FlexStringFileScannerExtra();
+    StringsFileScanner scanner;
+    bool ready = scanner.init(extra);
+    extra->release();
+    if (!ready) return false;
+    scanner.scanBytes(data, size);
+
+    std::vector<std::string> strings;
+    for (int token = scanner.lex(); token != StringsFileScanner::kEnd; token = scanner.lex()) {
+        if (token != StringsFileScanner::kString) continue;
+        strings.push_back(extra->getString());
+        extra->clearString();
+    }
+
+    ENGINE_ASSERT(strings.size() % 2 == 0, "strings file holds an odd number of strings");
+    for (size_t i = 0; i < strings.size() / 2; ++i) table_[strings[2 * i]] = strings[2 * i + 1];
+    return true;
+}

@@ -1,0 +1,54 @@
+#include "libs/localized-strings/StringsPropertiesLoader.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+StringsPropertiesLoader*& sharedInstance() {
+    static StringsPropertiesLoader* instance = nullptr;
+    return instance;
+}
+}  // namespace
+
+StringsPropertiesLoader* StringsPropertiesLoader::sharedLoader() {
+    StringsPropertiesLoader*& instance = sharedInstance();
+    if (!instance) {
+        instance = new StringsPropertiesLoader();
+        instance->init();
+    }
+    return instance;
+}
+
+void StringsPropertiesLoader::resetSharedLoaderForTesting() {
+    delete sharedInstance();
+    sharedInstance() = nullptr;
+}
+
+StringsPropertiesLoader::StringsPropertiesLoader() {
+    setBaseFileName("app");
+    setExtension("properties");
+}
+
+std::string StringsPropertiesLoader::getString(const std::string& key, const char* defaultValue) {
+    const std::string* value = findValue(key);
+    if (value) return *value;
+    return defaultValue ? defaultValue : "";
+}
+
+int StringsPropertiesLoader::getInt(const std::string& key, int defaultValue) {
+    const std::string* value = findValue(key);
+    if (!value) return defaultValue;
+    // atoi's reading (leading number, 0 for none) without its undefined
+    // behaviour on out-of-range text.
+    long number = std::strtol(value->c_str(), nullptr, 10);
+    if (number > INT_MAX) return INT_MAX;
+    if (number < INT_MIN) return INT_MIN;
+    return static_cast<int>(number);
+}
+
+float StringsPropertiesLoader::getFloat(const std::string& key, float defaultValue) {
+    const std::string* value = findValue(key);
+    if (!value) return defaultValue;
+    return static_cast<float>(std::strtod(value->c_str(), nullptr));
+}
