@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#if __has_include("engine/scene/Director.h")
-#include "engine/scene/Director.h"
-#define KV_HAVE_DIRECTOR 1
-#endif
-#include "engine/base/Log.h"
 #include "libs/kvutil/KvNotificationCenterListener.h"
 #include "libs/kvutil/KvNotificationEvent.h"
 #include "libs/kvutil/KvNotificationQueue.h"
@@ -16,16 +11,6 @@ KvNotificationCenter* KvNotificationCenter::sharedCenter() {
     // from a reporting thread.
     static KvNotificationCenter* center = new KvNotificationCenter();
     return center;
-}
-
-void KvNotificationCenter::onLaunch() {
-#ifdef KV_HAVE_DIRECTOR
-    KvNotificationQueue::sharedQueue()->startDelivery(
-        engine::Director::getInstance()->getScheduler());
-#else
-    KvNotificationQueue::sharedQueue();
-    engine::log("KvNotificationCenter: no director yet, queue delivery not started");
-#endif
 }
 
 void KvNotificationCenter::addListener(KvNotificationCenterListener* listener) {
