@@ -18,10 +18,12 @@ function(skykick_library)
   target_include_directories(${L_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
   if(protos)
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
+    # protobuf_generate mirrors the schema's folder under the current source
+    # folder; prefixing the latter gives the path under the source tree.
+    file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/${here})
     protobuf_generate(TARGET ${L_NAME} LANGUAGE cpp
-      IMPORT_DIRS ${CMAKE_SOURCE_DIR}
-      PROTOC_OUT_DIR ${CMAKE_BINARY_DIR}/generated)
+      PROTOC_OUT_DIR ${CMAKE_BINARY_DIR}/generated/${here})
     # Debian's static lite runtime is not PIC; the shared one serves the JNI library too.
     target_link_libraries(${L_NAME} PUBLIC protobuf::libprotobuf-lite)
   endif()

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+/// Delivers touches to targeted handlers, then accelerometer readings and the
+/// Back key to their delegates.
+///
+/// Handlers are asked in priority order (lower values first; equal priorities
+/// in the order they were added). A handler that claims a touch in
+/// `touchBegan` gets its later phases; a swallowing handler that claims a
+/// touch hides it from every handler after it. Handlers are not retained:
+/// they remove themselves before they die. Adding or removing during delivery
+/// takes effect after the current event. Main thread only.
+class TouchDispatcher {
+public:
+    void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    void removeDelegate(TouchDelegate* delegate);
+    void removeAllDelegates();
+    bool hasDelegate(const TouchDelegate* delegate) const;
+    void setPriority(int priority, TouchDelegate* delegate);
+
+    void addAccelerometerDelegate(AccelerometerDelegate* delegate);
+    void removeAccelerometerDelegate(AccelerometerDelegate* delegate);
+    void addKeypadDelegate(KeypadDelegate* delegate);
+    void removeKeypadDelegate(KeypadDelegate* delegate);
+
+    /// Turns delivery off (during scene transitions) or on.
+    void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
+
+    // Input from the platform, in design points. The id names the finger.
+    void touchBegan(int id, const Vec2& location);
+    void touchMoved(int id, const Vec2& location);
+    void touchEnded(int id, const Vec2& location);
+    void touchCancelled(int id, const Vec2& location);
+    void cancelAllTouches();
+    void accelerate(const Acceleration& acceleration);
+    void backKey();
+    void menuKey();
+
+    /// Fingers currently down.
+    size_t getActiveTouchCount() const { return touches_.size(); }
+
+private:
+    struct Handler {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+        unsigned long order;
+        std::vector<Touch*> claimed;
+        bool dead;
+    };
+    enum class Phase { Moved, Ended, Cancelled };
+
+    void dispatchPhase(Touch* touch, Phase phase);
+    void flushPending();
+    void sortHandlers();
+
+    std::vector<Handler> handlers_;
+    std::vector<Handler> pendingAdds_;
+    std::vector<AccelerometerDelegate*> accelerometerDelegates_;
+    std::vector<KeypadDelegate*> keypadDelegates_;
+    std::map<int, Touch*> touches_;
+    unsigned long nextOrder_ = 0;
+    int dispatchDepth_ = 0;
+    bool dispatchEvents_ = true;
+};
+
+}  // namespace engine

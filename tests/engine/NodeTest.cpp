@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+void expectNear(const Vec2& a, const Vec2& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+Node* box(float w, float h) {
+    Node* n = Node::create();
+    n->setContentSize(Size(w, h));
+    return n;
+}
+
+TEST(Node, AnchorPositionScaleAndClockwiseRotation) {
+    Node* n = box(100, 50);
+    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+    n->setPosition(Vec2(200, 100));
+    expectNear(n->convertToWorldSpace(Vec2(50, 25)), Vec2(200, 100));
+    expectNear(n->convertToWorldSpace(Vec2(0, 0)), Vec2(150, 75));
+    n->setScale(2.f, 3.f);
+    expectNear(n->convertToWorldSpace(Vec2(100, 50)), Vec2(300, 175));
+    n->setScale(1.f);
+    n->setRotation(90.f);  // clockwise: +x of the node points down
+    expectNear(n->convertToWorldSpace(Vec2(100, 25)), Vec2(200, 50));
+}
+
+TEST(Node, IgnoringTheAnchorPlacesTheBottomLeftCorner) {
+    Node* n = box(40, 20);
+    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+    n->ignoreAnchorPointForPosition(true);
+    n->setPosition(Vec2(10, 10));
+    expectNear(n->convertToWorldSpace(Vec2()), Vec2(10, 10));
+    EXPECT_EQ(n->getBoundingBox(), Rect(10, 10, 40, 20));
+}
+
+TEST(Node, WorldAndNodeSpaceRoundTripThroughParents) {
+    Node* parent = box(100, 100);
+    parent->setPosition(Vec2(50, 60));
+    parent->setRotation(30.f);
+    parent->setScale(1.5f);
+    Node* child = box(10, 10);
+    child->setAnchorPoint(Vec2(0.5f, 0.5f));
+    child->setPosition(Vec2(20, 30));
+    parent->addChild(child);
+    Vec2 world(123, 45);
+    expectNear(child->convertToWorldSpace(child->convertToNodeSpace(world)), world);
+    Touch touch(1);
+    touch.setTouchStart(child->convertToWorldSpace(Vec2(5, 5)));
+    expectNear(child->convertTouchToNodeSpace(&touch), Vec2(5, 5));
+    expectNear(child->convertTouchToNodeSpaceAR(&touch), Vec2(0, 0));
+}
+
+TEST(Node, ZeroScaleNeverDividesByZero) {
+    Node* n = box(10, 10);
+    n->setScale(0.f);
+    Vec2 p = n->convertToNodeSpace(Vec2(1, 1));
+    EXPECT_FALSE(Rect(0, 0, 10, 10).containsPoint(p));
+}
+
+TEST(Node, ChildrenSortByZThenByArrival) {
+    Node* parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* d = Node::create();
+    parent->addChild(a, 1);
+    parent->addChild(b, -1);
+    parent->addChild(c, 1);
+    parent->addChild(d, 0, 42);
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, d, a, c}));
+    EXPECT_EQ(parent->getChildByTag(42), d);
+    parent->reorderChild(a, 1);  // re-ordering within a z moves it last
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, d, c, a}));
+}
+
+struct Lifecycle : Node {
+    static Lifecycle* make(std::vector<std::string>* log) {
+        auto* n = new Lifecycle();
+        n->log = log;
+        n->autorelease();
+        return n;
+    }
+    void onEnter() override { Node::onEnter(); log->push_back("enter"); }
+    void onExit() override { log->push_back("exit"); Node::onExit(); }
+    void update(float) override { log->push_back("update"); }
+    std::vector<std::string>* log;
+};
+
+TEST(Node, RunningStateEnterExitAndScheduledUpdates) {
+    std::vector<std::string> log;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Lifecycle* n = Lifecycle::make(&log);
+    n->retain();  // held by the test across the frames' pool drains
+    n->scheduleUpdate();
+    Director::getInstance()->mainLoop(1.f / 60);
+    EXPECT_TRUE(log.empty());  // not on stage yet
+    scene->addChild(n);
+    EXPECT_TRUE(n->isRunning());
+    Director::getInstance()->mainLoop(1.f / 60);
+    n->removeFromParentAndCleanup(false);
+    Director::getInstance()->mainLoop(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "update", "exit"}));
+    scene->addChild(n);  // kept its schedule: it was removed without clean-up
+    Director::getInstance()->mainLoop(1.f / 60);
+    EXPECT_EQ(log.back(), "update");
+    n->removeFromParent();  // with clean-up
+    log.clear();
+    scene->addChild(n);
+    Director::getInstance()->mainLoop(1.f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter"}));
+    n->release();
+    Director::getInstance()->end();
+}
+
+TEST(Node, DisplayedOpacityCascadesOnlyWhenAsked) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+}
+
+}  // namespace

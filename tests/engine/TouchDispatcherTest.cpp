@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/TouchDispatcher.h"
+
+using namespace engine;
+
+namespace {
+
+struct Handler : TouchDelegate {
+    Handler(std::vector<std::string>* log, std::string name, bool claims)
+        : log_(log), name_(std::move(name)), claims_(claims) {}
+    bool touchBegan(Touch*) override {
+        log_->push_back(name_ + ".began");
+        return claims_;
+    }
+    void touchMoved(Touch* t) override {
+        log_->push_back(name_ + ".moved");
+        previous = t->getPreviousLocation();
+        current = t->getLocation();
+    }
+    void touchEnded(Touch*) override { log_->push_back(name_ + ".ended"); }
+    void touchCancelled(Touch*) override { log_->push_back(name_ + ".cancelled"); }
+    std::vector<std::string>* log_;
+    std::string name_;
+    bool claims_;
+    Vec2 previous, current;
+};
+
+TEST(TouchDispatcher, LowerPriorityFirstAndSwallowingHidesTheTouch) {
+    TouchDispatcher d;
+    std::vector<std::string> log;
+    Handler late(&log, "late", true), menu(&log, "menu", true), control(&log, "control", true);
+    d.addTargetedDelegate(&late, 5, false);
+    d.addTargetedDelegate(&control, 0, false);
+    d.addTargetedDelegate(&menu, -128, true);
+    d.touchBegan(1, Vec2(1, 1));
+    d.touchEnded(1, Vec2(1, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"menu.began", "menu.ended"}));
+}
+
+TEST(TouchDispatcher, OnlyClaimedTouchesGetLaterPhasesWithBothLocations) {
+    TouchDispatcher d;
+    std::vector<std::string> log;
+    Handler refuses(&log, "refuses", false), claims(&log, "claims", true);
+    d.addTargetedDelegate(&refuses, 0, false);
+    d.addTargetedDelegate(&claims, 0, false);
+    d.touchBegan(3, Vec2(10, 10));
+    d.touchMoved(3, Vec2(12, 15));
+    d.touchCancelled(3, Vec2(12, 15));
+    EXPECT_EQ(log, (std::vector<std::string>{"refuses.began", "claims.began", "claims.moved",
+                                             "claims.cancelled"}));
+    EXPECT_EQ(claims.previous, Vec2(10, 10));
+    EXPECT_EQ(claims.current, Vec2(12, 15));
+    EXPECT_EQ(d.getActiveTouchCount(), 0u);
+}
+
+TEST(TouchDispatcher, AHandlerRemovedDuringDeliveryGetsNothingMore) {
+    TouchDispatcher d;
+    std::vector<std::string> log;
+    Handler a(&log, "a", true), b(&log, "b", true);
+    struct Remover : TouchDelegate {
+        TouchDispatcher* d;
+        TouchDelegate* victim;
+        bool touchBegan(Touch*) override {
+            d->removeDelegate(victim);
+            return false;
+        }
+    } remover;
+    remover.d = &d;
+    remover.victim = &b;
+    d.addTargetedDelegate(&a, 0, false);
+    d.addTargetedDelegate(&remover, 1, false);
+    d.addTargetedDelegate(&b, 2, false);
+    d.touchBegan(1, Vec2());
+    d.touchEnded(1, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"a.began", "a.ended"}));
+}
+
+}  // namespace
