@@ -208,7 +208,7 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
     for (size_t i = 0; i < args.size() && ready; ++i) {
         if (args[i].kind != method->parameters[i]) {
             engine::log("JNI: argument %zu of %s.%s has the wrong kind", i,
-                        info.methodName.c_str(), info.classPath.c_str());
+                        info.classPath.c_str(), info.methodName.c_str());
             ready = false;
         } else if (args[i].kind == BridgeArg::Kind::String) {
             values[i].l = newUtf8String(env, args[i].text);
