@@ -1,0 +1,146 @@
+#pragma once
+
+// The one list of every resource the asset generator writes, with the sizes
+// the game's layout relies on. Sizes are design points, which are the pixels
+// of the normal set; the hd set under "hd/" has exactly twice the pixels.
+
+#include <cstddef>
+
+namespace skykick::assetgen {
+
+/// How the game samples a picture. Pictures drawn with repeat wrap must have
+/// power-of-two pixel sizes in both sets (OpenGL ES 2.0 repeats only those).
+enum class Wrap { Clamp, Repeat };
+
+/// One picture file, written at the root of the resource folder and under hd/.
+struct PictureSpec {
+    const char* name;
+    int width;   ///< points (normal-set pixels)
+    int height;  ///< points (normal-set pixels)
+    Wrap wrap;
+};
+
+/// One frame of the "items.png" atlas, in points of the atlas.
+struct FrameSpec {
+    const char* name;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+/// Which free font a bitmap font is rasterised from.
+enum class FontRole { Marker, Impact, Fallback };
+
+/// One AngelCode text-format bitmap font; its page is "<stem>.png".
+struct FontSpec {
+    const char* file;  ///< e.g. "marker-felt-20.fnt"
+    FontRole role;
+    int pointSize;     ///< em size in normal-set pixels; doubled in hd
+};
+
+/// Scale factor and folder of the high-definition set.
+inline constexpr int kHdScale = 2;
+inline constexpr const char* kHdDirectory = "hd";
+
+/// The atlas picture and its property list.
+inline constexpr const char* kAtlasPicture = "items.png";
+inline constexpr const char* kAtlasPlist = "items.plist";
+inline constexpr int kAtlasWidth = 128;
+inline constexpr int kAtlasHeight = 64;
+
+inline constexpr FrameSpec kAtlasFrames[] = {
+    {"coin-small.png", 2, 2, 32, 32},
+    {"bomb.png", 38, 2, 40, 60},
+};
+
+// clang-format off
+inline constexpr PictureSpec kPictures[] = {
+    // Play field.
+    {"ball.png",                          48,  48, Wrap::Clamp},
+    {"background.png",                   360, 880, Wrap::Clamp},
+    {"day-to-space.png",                  32, 1000, Wrap::Clamp},
+    {"stars.png",                        256, 256, Wrap::Repeat},
+    {"bottom.png",                        64,  32, Wrap::Repeat},
+    {"red-line.png",                      32,  16, Wrap::Repeat},
+    {"line.png",                          32,  32, Wrap::Repeat},
+    {"line-endpoint.png",                 32,  32, Wrap::Clamp},
+    {"hand.png",                          56,  64, Wrap::Clamp},
+    {"clock.png",                         48,  48, Wrap::Clamp},
+    {"rocket.png",                        48,  48, Wrap::Clamp},
+    {"coin-small.png",                    32,  32, Wrap::Clamp},
+    {"coin-medium.png",                   40,  40, Wrap::Clamp},
+    {"coin.png",                          64,  64, Wrap::Clamp},
+    {"items.png",                        kAtlasWidth, kAtlasHeight, Wrap::Clamp},
+    // Particles.
+    {"fire.png",                          64,  64, Wrap::Clamp},
+    {"smoke.png",                         64,  64, Wrap::Clamp},
+    {"star.png",                          32,  32, Wrap::Clamp},
+    {"bomb-explosion.png",               128, 128, Wrap::Clamp},
+    // HUD.
+    {"fade-vision.png",                  320, 480, Wrap::Clamp},
+    {"fill-bck.png",                     120,  44, Wrap::Clamp},
+    {"fill-fill.png",                     86,  16, Wrap::Clamp},
+    {"super-kick-badge.png",             160,  40, Wrap::Clamp},
+    // End-of-game panel.
+    {"sun-rays.png",                     320, 320, Wrap::Clamp},
+    {"cup.png",                           64,  64, Wrap::Clamp},
+    {"unlock-now.png",                    96,  30, Wrap::Clamp},
+    {"unlock-fill-background.png",       200,  18, Wrap::Clamp},
+    {"unlock-fill.png",                   32,  16, Wrap::Repeat},
+    {"share-highscore-button-small.png", 120,  44, Wrap::Clamp},
+    {"share-highscore-button.png",       200,  56, Wrap::Clamp},
+    // Menus and buttons.
+    {"play-button.png",                  200,  70, Wrap::Clamp},
+    {"rate-button.png",                  130,  50, Wrap::Clamp},
+    {"like.png",                         130,  50, Wrap::Clamp},
+    {"shop-button.png",                  130,  50, Wrap::Clamp},
+    {"leaderboard-button.png",           130,  50, Wrap::Clamp},
+    {"back-btn.png",                      80,  36, Wrap::Clamp},
+    {"badge.png",                         28,  28, Wrap::Clamp},
+    {"facebook-panel.png",               260, 100, Wrap::Clamp},
+    {"smiley.png",                        32,  32, Wrap::Clamp},
+    {"friend-unlock.png",                 64,  64, Wrap::Clamp},
+    // Shop.
+    {"shop-item-background.png",         300,  80, Wrap::Clamp},
+    {"shop-item-coins.png",               90,  28, Wrap::Clamp},
+    {"shop-item-level-hole.png",          22,  22, Wrap::Clamp},
+    {"shop-item-level-hole-fill.png",     22,  22, Wrap::Clamp},
+    {"ball-kick-icon.png",                52,  52, Wrap::Clamp},
+    {"ball-bounce-icon.png",              52,  52, Wrap::Clamp},
+    {"red-line-icon.png",                 52,  52, Wrap::Clamp},
+    // Dialogs.
+    {"dialog.png",                       280, 220, Wrap::Clamp},
+    {"dialog-ok-button.png",             100,  44, Wrap::Clamp},
+    {"dialog-cancel-button.png",         100,  44, Wrap::Clamp},
+    {"rating-stars.png",                  90,  18, Wrap::Clamp},
+    {"play-rate.png",                    280, 160, Wrap::Clamp},
+    {"play-rate-label.png",              110,  28, Wrap::Clamp},
+};
+// clang-format on
+
+inline constexpr FontSpec kFonts[] = {
+    {"marker-felt-20.fnt", FontRole::Marker, 20},
+    {"marker-felt-24.fnt", FontRole::Marker, 24},
+    {"marker-felt-32.fnt", FontRole::Marker, 32},
+    {"marker-felt-34.fnt", FontRole::Marker, 34},
+    {"marker-felt-36.fnt", FontRole::Marker, 36},
+    {"impact-32.fnt", FontRole::Impact, 32},
+};
+
+/// The TrueType/OpenType font the TrueType labels load, copied from a free font.
+inline constexpr const char* kTrueTypeFont = "fonts/markerfeltnormal.ttf";
+
+/// Text files, written at the root only (they do not depend on resolution).
+inline constexpr const char* kTextFiles[] = {
+    "strings.localization", "strings-de.localization", "app.properties",
+    "split-3-a.properties", "split-3-b.properties",    "split-3-c.properties",
+    "split-3-d.properties",
+};
+
+/// Unicode code points every bitmap font covers: printable ASCII, Latin-1
+/// (German umlauts and ß among them) and the typographic marks texts may use.
+inline constexpr unsigned kExtraCodePoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                                0x201D, 0x201E, 0x2026, 0x20AC};
+
+}  // namespace skykick::assetgen
