@@ -1,0 +1,65 @@
+#include "platform/desktop/DesktopOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace skykick::desktop {
+
+const char* desktopUsage() {
+    return "usage: skykick [--scale 1|2] [--data-dir DIR] [--lang CODE] [--resources DIR]\n"
+           "               [--frames N]\n"
+           "  mouse = finger, left/right arrows = tilt, Escape = Back key\n";
+}
+
+bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--scale") {
+            const char* v = value("--scale");
+            if (!v) return false;
+            if (std::strcmp(v, "1") != 0 && std::strcmp(v, "2") != 0) {
+                error = "--scale must be 1 or 2";
+                return false;
+            }
+            options.scale = std::atoi(v);
+        } else if (arg == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return false;
+            options.dataDir = v;
+        } else if (arg == "--lang") {
+            const char* v = value("--lang");
+            if (!v) return false;
+            options.language = v;
+        } else if (arg == "--resources") {
+            const char* v = value("--resources");
+            if (!v) return false;
+            options.resourceDir = v;
+        } else if (arg == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return false;
+            char* end = nullptr;
+            long n = std::strtol(v, &end, 10);
+            if (!end || *end || n < 0) {
+                error = "--frames must be a whole number";
+                return false;
+            }
+            options.frames = n;
+        } else if (arg == "--help" || arg == "-h") {
+            error = "";
+            return false;
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace skykick::desktop

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace skykick::desktop {
+
+/// Command line of the `skykick` program.
+struct DesktopOptions {
+    /// Window pixels per design point: 2 shows the hd pictures (default), 1 the normal set.
+    int scale = 2;
+    std::string dataDir;
+    std::string language;
+    std::string resourceDir;
+    /// Quit after this many frames (0 = run until the window closes); for smoke tests.
+    long frames = 0;
+};
+
+/// Parses argv; on a bad argument writes a message to `error` and answers false.
+bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::string& error);
+
+const char* desktopUsage();
+
+}  // namespace skykick::desktop

@@ -1,0 +1,167 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/Director.h"
+
+namespace skykick::desktop {
+
+namespace {
+constexpr float kDesignWidth = 320.f;
+constexpr float kDesignHeight = 480.f;
+/// How far an arrow key tilts the device, in g.
+constexpr double kArrowTilt = 0.5;
+constexpr int kMouseFinger = 0;
+/// Longest step handed to the game after a stall (window dragged, debugger).
+constexpr float kMaxFrameSeconds = 0.1f;
+
+std::atomic<bool> quitRequested{false};
+}  // namespace
+
+void DesktopWindow::requestQuit() { quitRequested = true; }
+
+DesktopWindow::DesktopWindow(const DesktopOptions& options) : options_(options) {}
+
+DesktopWindow::~DesktopWindow() {
+    engine::Director::getInstance()->setRenderer(nullptr);
+    renderer_.reset();
+    if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool DesktopWindow::open() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::log("cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    int width = static_cast<int>(kDesignWidth) * options_.scale;
+    int height = static_cast<int>(kDesignHeight) * options_.scale;
+    window_ = SDL_CreateWindow("Skykick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        engine::log("cannot open the window: %s", SDL_GetError());
+        return false;
+    }
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_) {
+        engine::log("cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
+    renderer_ = engine::createRenderer(engine::RendererKind::Gles2);
+    if (!renderer_) {
+        engine::log("cannot create the GLES2 renderer");
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_));
+    director->setRenderer(renderer_.get());
+    return true;
+}
+
+int DesktopWindow::run(engine::Application& application) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!application.applicationDidFinishLaunching()) return 1;
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    long frames = 0;
+    bool quit = false;
+    while (!quit && !quitRequested) {
+        pumpEvents(application, quit);
+        sendTilt();
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(now - last) / static_cast<float>(frequency);
+        last = now;
+        if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+        director->mainLoop(dt);
+        SDL_GL_SwapWindow(window_);
+        // Vsync usually paces the loop; without it, sleep to the frame interval.
+        double interval = director->getAnimationInterval();
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        if (options_.frames > 0 && ++frames >= options_.frames) break;
+    }
+    director->end();
+    return 0;
+}
+
+void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    float toPixelsX = windowW > 0 ? static_cast<float>(pixelWidth_) / windowW : 1.f;
+    float toPixelsY = windowH > 0 ? static_cast<float>(pixelHeight_) / windowH : 1.f;
+    auto design = [&](int x, int y) {
+        return director->convertFramePointToDesign(x * toPixelsX, y * toPixelsY);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    touches->touchBegan(kMouseFinger, design(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) touches->touchMoved(kMouseFinger, design(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    touches->touchEnded(kMouseFinger, design(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    touches->backKey();
+                if (e.key.keysym.sym == SDLK_LEFT) tiltLeft_ = true;
+                if (e.key.keysym.sym == SDLK_RIGHT) tiltRight_ = true;
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_LEFT) tiltLeft_ = false;
+                if (e.key.keysym.sym == SDLK_RIGHT) tiltRight_ = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !inBackground_) {
+                    inBackground_ = true;
+                    if (mouseDown_) {
+                        mouseDown_ = false;
+                        touches->cancelAllTouches();
+                    }
+                    application.applicationDidEnterBackground();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && inBackground_) {
+                    inBackground_ = false;
+                    application.applicationWillEnterForeground();
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void DesktopWindow::sendTilt() {
+    engine::Acceleration a;
+    a.x = (tiltRight_ ? kArrowTilt : 0.0) - (tiltLeft_ ? kArrowTilt : 0.0);
+    a.y = 0.0;
+    a.z = -1.0;
+    a.timestamp = static_cast<double>(SDL_GetTicks()) / 1000.0;
+    engine::Director::getInstance()->getTouchDispatcher()->accelerate(a);
+}
+
+}  // namespace skykick::desktop
