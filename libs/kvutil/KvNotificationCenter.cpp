@@ -20,7 +20,13 @@ void KvNotificationCenter::addListener(KvNotificationCenterListener* listener) {
 
 void KvNotificationCenter::removeListener(KvNotificationCenterListener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (it != listeners_.end()) listeners_.erase(it);
+    if (it == listeners_.end()) return;
+    size_t removed = static_cast<size_t>(it - listeners_.begin());
+    listeners_.erase(it);
+    // A delivery in progress must not skip the listener that slides into the
+    // removed one's place.
+    for (size_t* next : deliveryCursors_)
+        if (removed < *next) --*next;
 }
 
 bool KvNotificationCenter::hasListener(const KvNotificationCenterListener* listener) const {
@@ -29,8 +35,15 @@ bool KvNotificationCenter::hasListener(const KvNotificationCenterListener* liste
 
 void KvNotificationCenter::addNotification(const KvNotificationEvent& event) {
     // By index, reading the size each step: a listener may add or remove
-    // listeners while it handles the event.
-    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onNotification(event);
+    // listeners while it handles the event; listeners added meanwhile get it
+    // too, removed ones do not, and nobody is skipped.
+    size_t next = 0;
+    deliveryCursors_.push_back(&next);
+    while (next < listeners_.size()) {
+        KvNotificationCenterListener* listener = listeners_[next++];
+        listener->onNotification(event);
+    }
+    deliveryCursors_.pop_back();
 }
 
 void KvNotificationCenter::addNotificationToQueue(const KvNotificationEvent& event) {

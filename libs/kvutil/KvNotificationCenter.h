@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class KvNotificationEvent;
@@ -21,7 +22,8 @@ public:
     virtual void addListener(KvNotificationCenterListener* listener);
     /// Removes the listener if registered.
     virtual void removeListener(KvNotificationCenterListener* listener);
-    /// Delivers the event at once to every listener. Main thread.
+    /// Delivers the event at once to every listener, in registration order;
+    /// a listener removed meanwhile is not called. Main thread.
     virtual void addNotification(const KvNotificationEvent& event);
     /// Hands a copy of the event to the queue for the next frame. Any thread.
     virtual void addNotificationToQueue(const KvNotificationEvent& event);
@@ -34,4 +36,6 @@ protected:
 
 private:
     std::vector<KvNotificationCenterListener*> listeners_;
+    /// Index of the next listener of each delivery in progress (nested ones too).
+    std::vector<size_t*> deliveryCursors_;
 };
