@@ -1,20 +1,121 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/Geometry.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
+
+class GLProgram;
+class Texture2D;
+
+/// Which backend a `Renderer` is; made by `createRenderer` (RendererFactory.h).
+enum class RendererKind {
+    /// No GL at all: counts draw calls and vertices. Tests and the bot use it.
+    Null,
+    /// OpenGL ES 2.0 on the context current when the renderer is made (a
+    /// desktop window or an `OffscreenSurface`).
+    GLES2,
+};
+
+/// One draw call: vertex arrays drawn with a program, a texture and a blend
+/// function, in the space of a node whose node-to-world transform is given.
+///
+/// The arrays are read during `Renderer::draw` only; the caller keeps them.
+/// Attribute 0 is the position (2 floats, points), 1 the colour (4 bytes,
+/// normalised) and 2 the texture coordinate (2 floats). With `stride` 0 each
+/// array is tightly packed; interleaved arrays (`Vertex`) give its size.
+/// `first`/`count` pick the vertices drawn; with `indices` set, `count`
+/// indices are drawn instead (starting at `first` in the index array).
+struct DrawCommand {
+    /// nullptr: the program under "ShaderPositionTextureColor".
+    GLProgram* program = nullptr;
+    /// nullptr: a plain white texture (untextured colour).
+    Texture2D* texture = nullptr;
+    BlendFunc blend = BlendFunc::premultiplied();
+    Primitive primitive = Primitive::TriangleStrip;
+    const Vec2* positions = nullptr;
+    const Color4B* colors = nullptr;
+    const Tex2F* texCoords = nullptr;
+    int stride = 0;
+    int first = 0;
+    int count = 0;
+    const uint16_t* indices = nullptr;
+    /// Node-to-world transform; the backend sends projection × this as the
+    /// built-in MVP uniform.
+    AffineTransform transform;
+
+    /// A command over an interleaved array of `Vertex`.
+    static DrawCommand fromVertices(const Vertex* vertices, int count, Primitive primitive,
+                                    const AffineTransform& transform) {
+        DrawCommand c;
+        c.positions = &vertices->position;
+        c.colors = &vertices->color;
+        c.texCoords = &vertices->texCoord;
+        c.stride = static_cast<int>(sizeof(Vertex));
+        c.count = count;
+        c.primitive = primitive;
+        c.transform = transform;
+        return c;
+    }
+};
 
 /// The rendering backend seen by nodes. Two implementations exist: OpenGL
 /// ES 2.0 (render/gles2/) and null (render/null/), picked by one factory.
 /// Nodes draw through it in design points; the backend maps points to pixels.
-/// Main thread only.
+/// Depth testing is always off; drawing order is painter's order.
+///
+/// A custom node draws itself in a few lines, the same on both backends:
+///
+///     void Ribbon::draw(Renderer& renderer, const AffineTransform& transform) {
+///         DrawCommand cmd;
+///         cmd.texture = brush_;                      // Texture2D*, may be nullptr
+///         cmd.primitive = Primitive::TriangleStrip;
+///         cmd.positions = positions_.data();         // Vec2 per vertex
+///         cmd.colors = colors_.data();               // Color4B per vertex
+///         cmd.texCoords = uvs_.data();               // Tex2F per vertex
+///         cmd.count = static_cast<int>(positions_.size());
+///         cmd.transform = transform;
+///         renderer.draw(cmd);
+///     }
+///
+/// Main thread only; a GLES2 renderer needs its context current.
 class Renderer {
 public:
     virtual ~Renderer() = default;
+    virtual RendererKind getKind() const = 0;
 
-    /// Starts a frame of the given design size (points) and pixel size.
-    virtual void beginFrame() {}
-    virtual void endFrame() {}
+    /// Starts a frame: takes the design size and viewport from the Director
+    /// (`getWinSize`, `getViewportInPixels`), clears, resets the per-frame
+    /// counters.
+    void beginFrame();
+    void endFrame();
+
+    /// Issues one draw call (counted). Commands with no vertices, or no
+    /// positions, draw nothing and are not counted.
+    void draw(const DrawCommand& command);
+
+    /// Colour the frame is cleared to (default opaque black).
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+    const Color4F& getClearColor() const { return clearColor_; }
+
+    /// Limits drawing to a rectangle in world points (intersected with the
+    /// current limit) until the matching pop. Used for clipping views.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+
+    /// Draws into `target` (a texture of `pointSize` × content scale pixels)
+    /// until `popRenderTarget`; the projection maps (0, 0)–pointSize onto it.
+    /// False when the backend cannot (then nothing is pushed).
+    bool pushRenderTarget(Texture2D* target, const Size& pointSize);
+    void popRenderTarget();
+
+    /// Reads the pixels of the current target (the frame or a pushed render
+    /// target): RGBA, rows from the top. The null backend answers transparent
+    /// black. False when the rectangle is empty.
+    virtual bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgbaTopDown);
 
     /// A multiplier for every colour's alpha, used by cross-fades (0..1).
     void setGlobalAlpha(float alpha) { globalAlpha_ = alpha; }
@@ -22,10 +123,48 @@ public:
 
     /// Draw calls issued since the frame began (what the batch tests count).
     unsigned int getDrawCallCount() const { return drawCalls_; }
+    /// Vertices (or indices) drawn since the frame began.
+    unsigned long getVertexCount() const { return vertices_; }
+    /// Draw calls since the renderer was made.
+    unsigned long getTotalDrawCallCount() const { return totalDrawCalls_; }
+
+    /// Design points per axis and the viewport of the current target, pixels.
+    const Size& getDesignSize() const { return designSize_; }
+    const Rect& getViewportInPixels() const { return viewport_; }
 
 protected:
+    Renderer() = default;
+
+    /// Backend hooks, called with the frame geometry already set.
+    virtual void onBeginFrame() = 0;
+    virtual void onEndFrame() {}
+    virtual void onDraw(const DrawCommand& command) = 0;
+    /// Scissor in pixels of the current target; `enabled` false turns it off.
+    virtual void onScissor(bool enabled, const Rect& pixels) = 0;
+    virtual bool onPushRenderTarget(Texture2D* target) = 0;
+    /// Back to the previous target (nullptr = the frame).
+    virtual void onRenderTargetChanged(Texture2D* target) = 0;
+
+    /// Column-major 4×4: projection (points → clip space) × `transform`.
+    void computeMvp(const AffineTransform& transform, float out[16]) const;
+
     float globalAlpha_ = 1.f;
     unsigned int drawCalls_ = 0;
+    unsigned long vertices_ = 0;
+    unsigned long totalDrawCalls_ = 0;
+    Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
+    Size designSize_{320.f, 480.f};
+    Rect viewport_{0.f, 0.f, 320.f, 480.f};
+
+private:
+    struct TargetState {
+        Texture2D* texture;
+        Size designSize;
+        Rect viewport;
+    };
+    void applyScissor();
+    std::vector<Rect> scissors_;
+    std::vector<TargetState> targets_;
 };
 
 }  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/label/TextAlignment.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class BMFontConfiguration;
+class Texture2D;
+
+/// Text drawn from a bitmap font (AngelCode .fnt and its page picture), in
+/// one draw call. UTF-8 text; '\n' breaks lines. With a width limit (points,
+/// 0 = none) lines wrap at spaces; a word longer than the limit stays whole
+/// on its line. Lines are aligned against the widest line. The content size
+/// (widest line × lines × line height, points) follows every `setString`
+/// at once. Colour and opacity tint every glyph. A label whose font cannot
+/// be loaded keeps its text but draws nothing and has zero size.
+class LabelBMFont : public Node {
+public:
+    static LabelBMFont* create();
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile,
+                               float width = 0.f, TextAlignment alignment = TextAlignment::Left,
+                               const Vec2& imageOffset = Vec2());
+    ~LabelBMFont() override;
+
+    bool init() override;
+    /// False when the font or its page picture cannot be loaded (the label
+    /// is still usable and draws nothing). `imageOffset` shifts where the
+    /// glyphs are read in the page picture (pixels).
+    virtual bool initWithString(const std::string& text, const std::string& fntFile,
+                                float width = 0.f, TextAlignment alignment = TextAlignment::Left,
+                                const Vec2& imageOffset = Vec2());
+
+    virtual void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    virtual void setWidth(float width);
+    float getWidth() const { return width_; }
+    virtual void setAlignment(TextAlignment alignment);
+    TextAlignment getAlignment() const { return alignment_; }
+    const std::string& getFntFile() const { return fntFile_; }
+    Texture2D* getTexture() const { return texture_; }
+    /// Number of glyph quads laid out (spaces included).
+    size_t getGlyphCount() const { return quads_.size(); }
+    /// The quad of glyph `i` in node points (for tests and effects).
+    const Quad& getGlyphQuad(size_t i) const { return quads_.at(i); }
+
+    void setOpacity(uint8_t opacity) override;
+    void setColor(const Color3B& color) override;
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+protected:
+    void layout();
+    void applyColor();
+
+    std::string text_;
+    std::string fntFile_;
+    float width_ = 0.f;
+    TextAlignment alignment_ = TextAlignment::Left;
+    Vec2 imageOffset_;
+    BMFontConfiguration* config_ = nullptr;
+    Texture2D* texture_ = nullptr;
+    std::vector<Quad> quads_;
+    std::vector<uint16_t> indices_;
+    BlendFunc blend_ = BlendFunc::premultiplied();
+    Color4B appliedColor_{0, 0, 0, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A GLES 2.0 drawing surface with no window and no X server: Mesa's EGL
+/// surfaceless platform, one shared context per process and a framebuffer
+/// object of the requested size. Draw with a GLES2 renderer, then read the
+/// pixels back. Main thread only.
+///
+///     auto surface = OffscreenSurface::create(640, 960);
+///     surface->makeCurrent();
+///     surface->attachToDirector(2.f);          // 320×480 design at 2×
+///     auto renderer = createRenderer(RendererKind::GLES2);
+///     Director::getInstance()->setRenderer(renderer.get());
+///     Director::getInstance()->drawScene();
+///     surface->savePng("frame.png");
+class OffscreenSurface {
+public:
+    /// nullptr (and a log line) when EGL or GLES 2.0 is unavailable.
+    static std::unique_ptr<OffscreenSurface> create(int widthPixels, int heightPixels);
+    ~OffscreenSurface();
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+
+    /// Makes the shared context current and binds this surface's framebuffer.
+    bool makeCurrent();
+    /// Sets the Director's frame size to this surface and its content scale
+    /// factor, so the design resolution times the factor fills the surface.
+    void attachToDirector(float contentScaleFactor);
+
+    /// The whole surface as RGBA, rows from the top.
+    std::vector<uint8_t> readPixels();
+    /// One pixel as RGBA, (x, y) from the top-left corner.
+    uint32_t pixelAt(int x, int y);
+    bool savePng(const std::string& path);
+
+private:
+    OffscreenSurface() = default;
+    int width_ = 0;
+    int height_ = 0;
+    unsigned int framebuffer_ = 0;
+    unsigned int colorBuffer_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+/// A picture in memory, drawn by the backend as a 2D texture.
+///
+/// Pixels are RGBA with premultiplied alpha, rows from the top. They stay in
+/// memory so any GLES2 backend (a window, an offscreen surface) can upload
+/// them on first use; the null backend never makes GL objects. The size in
+/// points is the size in pixels divided by the Director's content scale
+/// factor (an "hd" picture at factor 2 covers as many points as the normal
+/// one at factor 1). Reference counted; main thread.
+class Texture2D : public Ref {
+public:
+    /// A texture of `width` × `height` pixels (RGBA premultiplied, top row
+    /// first, `width * height * 4` bytes); nullptr for an empty or oversized one.
+    static Texture2D* createWithPixels(std::vector<uint8_t> rgba, int width, int height);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSizeInPixels() const { return Size(float(width_), float(height_)); }
+    /// Size in points: pixels / content scale factor.
+    Size getContentSize() const;
+    bool hasPremultipliedAlpha() const { return true; }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    /// Replaces the pixels (same size) and marks them for upload again.
+    void updatePixels(std::vector<uint8_t> rgba);
+
+    /// Filtering and wrap; applied by the backend at the next bind. REPEAT on
+    /// ES 2.0 needs power-of-two sizes: other sizes are logged and clamp.
+    void setTexParameters(const TexParams& params);
+    const TexParams& getTexParameters() const { return params_; }
+    /// LINEAR min/mag filters (the default).
+    void setAntiAliasTexParameters();
+    /// NEAREST min/mag filters.
+    void setAliasTexParameters();
+    bool isPowerOfTwo() const;
+
+    /// The GL texture name in the GLES2 backend that last used it; 0 before
+    /// that and always 0 on the null backend.
+    unsigned int getName() const { return name_; }
+
+    // --- backend bookkeeping (the GLES2 backend only)
+    unsigned long getBackendContext() const { return context_; }
+    void setBackendHandle(unsigned long context, unsigned int name);
+    /// Pixels or parameters changed since the backend last uploaded them.
+    bool isPixelsDirty() const { return pixelsDirty_; }
+    bool isParamsDirty() const { return paramsDirty_; }
+    void clearDirty() { pixelsDirty_ = paramsDirty_ = false; }
+    /// GL names of destroyed textures, per backend context, for that backend
+    /// to delete when its context is current.
+    struct PendingDelete {
+        unsigned long context;
+        unsigned int name;
+    };
+    static std::vector<PendingDelete>& pendingDeletes();
+
+private:
+    Texture2D() = default;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    TexParams params_;
+    unsigned long context_ = 0;
+    unsigned int name_ = 0;
+    bool pixelsDirty_ = true;
+    bool paramsDirty_ = true;
+};
+
+}  // namespace engine

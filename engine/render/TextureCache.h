@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Texture2D;
+
+/// Pictures loaded once and kept, by resource name. Loads PNG files through
+/// FileUtils (so the "hd" directory is searched first). Works the same with
+/// both backends: the null backend gets the decoded sizes but no GL objects.
+/// A process-wide singleton; main thread.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    /// The texture of the picture `file` (a resource name or path), loaded
+    /// and kept on first use; nullptr (and one log line) when the file is
+    /// missing or not a readable PNG. Not retained for the caller.
+    Texture2D* addImage(const std::string& file);
+    /// A texture already loaded under `file`, or nullptr.
+    Texture2D* textureForKey(const std::string& file) const;
+    /// Keeps `texture` under `key` (retained), replacing an old one.
+    void addTexture(Texture2D* texture, const std::string& key);
+    void removeTexture(Texture2D* texture);
+    /// Releases every texture (those still used elsewhere stay alive).
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& file) const;
+    std::map<std::string, Texture2D*> textures_;
+};
+
+}  // namespace engine

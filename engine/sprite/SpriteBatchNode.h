@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Sprite;
+class Texture2D;
+
+/// Draws all its sprite children (and their sprite children) in one draw
+/// call. Every child must show the batch's texture; another child is
+/// refused with an assertion. The capacity is a starting size: the batch
+/// grows past it. Children's visibility, z-order, position, anchor,
+/// rotation, scale, colour and opacity are honoured.
+class SpriteBatchNode : public Node {
+public:
+    static constexpr int kDefaultCapacity = 29;
+
+    /// A batch of the picture `file`; nullptr when it cannot be loaded.
+    static SpriteBatchNode* create(const std::string& file, int capacity = kDefaultCapacity);
+    static SpriteBatchNode* createWithTexture(Texture2D* texture, int capacity = kDefaultCapacity);
+    ~SpriteBatchNode() override;
+
+    virtual bool initWithFile(const std::string& file, int capacity);
+    virtual bool initWithTexture(Texture2D* texture, int capacity);
+
+    Texture2D* getTexture() const { return texture_; }
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+    /// Quads the batch holds room for now.
+    size_t getCapacity() const { return quads_.capacity(); }
+
+    using Node::addChild;
+    void addChild(Node* child, int zOrder, int tag) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+
+private:
+    void appendSprite(Sprite* sprite, const AffineTransform& toBatch);
+    Texture2D* texture_ = nullptr;
+    BlendFunc blend_ = BlendFunc::premultiplied();
+    std::vector<Quad> quads_;
+    std::vector<uint16_t> indices_;
+};
+
+}  // namespace engine
