@@ -20,20 +20,22 @@ std::string AtlasWriter::plistText(int scale) {
     for (const FrameSpec& f : kAtlasFrames) {
         const int x = f.x * scale, y = f.y * scale, w = f.width * scale, h = f.height * scale;
         out << "        <key>" << f.name << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>{{" << x << "," << y << "},{" << w << "," << h
-            << "}}</string>\n"
+            << "            <key>frame</key>\n            <string>{{" << x << "," << y << "},{" << w
+            << "," << h << "}}</string>\n"
             << "            <key>offset</key>\n            <string>{0,0}</string>\n"
             << "            <key>rotated</key>\n            <false/>\n"
-            << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << w << "," << h
-            << "}}</string>\n"
-            << "            <key>sourceSize</key>\n            <string>{" << w << "," << h << "}</string>\n"
+            << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << w << ","
+            << h << "}}</string>\n"
+            << "            <key>sourceSize</key>\n            <string>{" << w << "," << h
+            << "}</string>\n"
             << "        </dict>\n";
     }
     out << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
         << "        <key>format</key>\n        <integer>2</integer>\n"
-        << "        <key>realTextureFileName</key>\n        <string>" << kAtlasPicture << "</string>\n"
-        << "        <key>size</key>\n        <string>{" << kAtlasWidth * scale << "," << kAtlasHeight * scale
-        << "}</string>\n"
+        << "        <key>realTextureFileName</key>\n        <string>" << kAtlasPicture
+        << "</string>\n"
+        << "        <key>size</key>\n        <string>{" << kAtlasWidth * scale << ","
+        << kAtlasHeight * scale << "}</string>\n"
         << "        <key>textureFileName</key>\n        <string>" << kAtlasPicture << "</string>\n"
         << "    </dict>\n</dict>\n</plist>\n";
     return out.str();

@@ -60,7 +60,9 @@ int pack(std::vector<Glyph*>& order, int pageWidth) {
     return y + shelf + kGlyphSpacing;
 }
 
-std::string stemOf(const std::string& file) { return file.substr(0, file.rfind('.')); }
+std::string stemOf(const std::string& file) {
+    return file.substr(0, file.rfind('.'));
+}
 
 cairo_scaled_font_t* makeScaledFont(cairo_font_face_t* face, double px) {
     cairo_matrix_t fontMatrix, ctm;
@@ -77,7 +79,8 @@ cairo_scaled_font_t* makeScaledFont(cairo_font_face_t* face, double px) {
 
 }  // namespace
 
-bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int scale, const FontLibrary& fonts) {
+bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int scale,
+                             const FontLibrary& fonts) {
     const double px = spec.pointSize * scale;
     const int outline = std::max(1, static_cast<int>(std::lround(px / 16.0)));
     const int pad = outline + 1;
@@ -144,9 +147,21 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
         order.push_back(&g);
         area += long(g.width + kGlyphSpacing) * (g.height + kGlyphSpacing);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
-    int pageWidth = nextPowerOfTwo(static_cast<int>(std::ceil(std::sqrt(area * 1.15))));
-    int pageHeight = nextPowerOfTwo(pack(order, pageWidth));
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
+    // The smallest power-of-two page the shelves fit in (the squarer one on a tie).
+    int pageWidth = 0, pageHeight = 0;
+    const int widest = nextPowerOfTwo(static_cast<int>(std::ceil(std::sqrt(double(area)))) * 2);
+    for (int w = 64; w <= widest; w *= 2) {
+        int h = nextPowerOfTwo(pack(order, w));
+        if (pageWidth == 0 || long(w) * h < long(pageWidth) * pageHeight ||
+            (long(w) * h == long(pageWidth) * pageHeight &&
+             std::abs(w - h) < std::abs(pageWidth - pageHeight))) {
+            pageWidth = w;
+            pageHeight = h;
+        }
+    }
+    pack(order, pageWidth);
 
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageWidth, pageHeight);
     cairo_t* cr = cairo_create(page);
@@ -181,25 +196,28 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
         return false;
     }
     std::fprintf(out,
-                 "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+                 "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
+                 "smooth=1 aa=1 "
                  "padding=%d,%d,%d,%d spacing=%d,%d outline=%d\n",
-                 primary->family_name ? primary->family_name : "font", static_cast<int>(px), pad, pad, pad, pad,
-                 kGlyphSpacing, kGlyphSpacing, outline);
-    std::fprintf(out, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", lineHeight, base,
-                 pageWidth, pageHeight);
+                 primary->family_name ? primary->family_name : "font", static_cast<int>(px), pad,
+                 pad, pad, pad, kGlyphSpacing, kGlyphSpacing, outline);
+    std::fprintf(out, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
+                 lineHeight, base, pageWidth, pageHeight);
     std::fprintf(out, "page id=0 file=\"%s\"\n", pageFile.c_str());
     std::fprintf(out, "chars count=%zu\n", glyphs.size());
     for (const Glyph& g : glyphs) {
         std::fprintf(out,
-                     "char id=%-5u x=%-5d y=%-5d width=%-5d height=%-5d xoffset=%-5d yoffset=%-5d xadvance=%-5d "
+                     "char id=%-5u x=%-5d y=%-5d width=%-5d height=%-5d xoffset=%-5d yoffset=%-5d "
+                     "xadvance=%-5d "
                      "page=0  chnl=15\n",
-                     g.codePoint, g.x, g.y, g.width, g.height, g.width ? g.left : 0, g.width ? base + g.top : 0,
-                     g.advance);
+                     g.codePoint, g.x, g.y, g.width, g.height, g.width ? g.left : 0,
+                     g.width ? base + g.top : 0, g.advance);
     }
     if (!kernings.empty()) {
         std::fprintf(out, "kernings count=%zu\n", kernings.size());
         for (const Kerning& k : kernings)
-            std::fprintf(out, "kerning first=%u second=%u amount=%d\n", k.first, k.second, k.amount);
+            std::fprintf(out, "kerning first=%u second=%u amount=%d\n", k.first, k.second,
+                         k.amount);
     }
     bool ok = std::ferror(out) == 0;
     ok = (std::fclose(out) == 0) && ok;

@@ -15,7 +15,8 @@ class FontLibrary;
 class BitmapFontWriter {
 public:
     /// dir ends with a slash; the em size is spec.pointSize * scale pixels.
-    static bool write(const std::string& dir, const FontSpec& spec, int scale, const FontLibrary& fonts);
+    static bool write(const std::string& dir, const FontSpec& spec, int scale,
+                      const FontLibrary& fonts);
 };
 
 }  // namespace skykick::assetgen

@@ -33,7 +33,8 @@ bool Canvas::writePng(const std::string& path) const {
     cairo_surface_flush(surface_);
     cairo_status_t status = cairo_surface_write_to_png(surface_, path.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(status));
+        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(),
+                     cairo_status_to_string(status));
         return false;
     }
     return true;
@@ -55,7 +56,8 @@ void Canvas::circle(double cx, double cy, double radius) {
     cairo_close_path(cr_);
 }
 
-void Canvas::star(double cx, double cy, double outer, double inner, int points, double rotationDeg) {
+void Canvas::star(double cx, double cy, double outer, double inner, int points,
+                  double rotationDeg) {
     cairo_new_path(cr_);
     double start = rotationDeg * M_PI / 180;
     for (int i = 0; i < points * 2; ++i) {
@@ -69,7 +71,9 @@ void Canvas::star(double cx, double cy, double outer, double inner, int points, 
     cairo_close_path(cr_);
 }
 
-void Canvas::setColor(const Color& c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a); }
+void Canvas::setColor(const Color& c) {
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+}
 
 void Canvas::fillVertical(const Color& top, const Color& bottom, double y0, double y1) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);

@@ -34,7 +34,8 @@ public:
     // Paths (they replace the current path).
     void roundedRect(double x, double y, double w, double h, double radius);
     void circle(double cx, double cy, double radius);
-    void star(double cx, double cy, double outer, double inner, int points, double rotationDeg = -90);
+    void star(double cx, double cy, double outer, double inner, int points,
+              double rotationDeg = -90);
 
     // Painting helpers; they keep the current path unless said otherwise.
     void setColor(const Color& c);

@@ -10,7 +10,8 @@ struct Color {
 
     /// From 0xRRGGBB and an alpha from 0 to 1.
     static constexpr Color hex(std::uint32_t rgb, double alpha = 1.0) {
-        return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
+        return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                alpha};
     }
     /// The same colour with another alpha.
     constexpr Color withAlpha(double alpha) const { return {r, g, b, alpha}; }

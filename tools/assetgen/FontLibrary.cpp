@@ -9,7 +9,8 @@ namespace skykick::assetgen {
 namespace {
 
 // File names in preference order for each role; the first one found wins.
-const char* const kMarkerFiles[] = {"ComicNeue-Bold.otf", "ComicNeue-Bold.ttf", "ComicNeue-Regular.otf"};
+const char* const kMarkerFiles[] = {"ComicNeue-Bold.otf", "ComicNeue-Bold.ttf",
+                                    "ComicNeue-Regular.otf"};
 const char* const kImpactFiles[] = {"BebasNeue-Bold.otf", "BebasNeue-Regular.otf", "BebasNeue.otf"};
 const char* const kFallbackFiles[] = {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"};
 
@@ -18,8 +19,10 @@ std::string findFont(const std::string& root, const char* const (&names)[N]) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const char* name : names) {
-        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->is_regular_file(ec) && it->path().filename() == name) return it->path().string();
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->is_regular_file(ec) && it->path().filename() == name)
+                return it->path().string();
         }
     }
     return {};
@@ -60,9 +63,11 @@ bool FontLibrary::load(const std::string& fontRoot) {
         return false;
     }
     if (!open(slots_[static_cast<int>(FontRole::Marker)], findFont(fontRoot, kMarkerFiles)))
-        std::fprintf(stderr, "assetgen: Comic Neue not found (fonts-comic-neue); using DejaVu Sans\n");
+        std::fprintf(stderr,
+                     "assetgen: Comic Neue not found (fonts-comic-neue); using DejaVu Sans\n");
     if (!open(slots_[static_cast<int>(FontRole::Impact)], findFont(fontRoot, kImpactFiles)))
-        std::fprintf(stderr, "assetgen: Bebas Neue not found (fonts-bebas-neue); using DejaVu Sans\n");
+        std::fprintf(stderr,
+                     "assetgen: Bebas Neue not found (fonts-bebas-neue); using DejaVu Sans\n");
     return true;
 }
 
@@ -71,8 +76,14 @@ const FontLibrary::Slot& FontLibrary::slot(FontRole role) const {
     return s.face ? s : slots_[static_cast<int>(FontRole::Fallback)];
 }
 
-FT_Face FontLibrary::ftFace(FontRole role) const { return slot(role).face; }
-cairo_font_face_t* FontLibrary::cairoFace(FontRole role) const { return slot(role).cairo; }
-const std::string& FontLibrary::path(FontRole role) const { return slot(role).path; }
+FT_Face FontLibrary::ftFace(FontRole role) const {
+    return slot(role).face;
+}
+cairo_font_face_t* FontLibrary::cairoFace(FontRole role) const {
+    return slot(role).cairo;
+}
+const std::string& FontLibrary::path(FontRole role) const {
+    return slot(role).path;
+}
 
 }  // namespace skykick::assetgen

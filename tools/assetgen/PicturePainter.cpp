@@ -19,7 +19,7 @@ constexpr Color kGoldDark = Color::hex(0xC7851A);
 constexpr Color kGoldDeep = Color::hex(0x8A5410);
 constexpr Color kSkyTop = Color::hex(0x4AA8E8);  // where the background meets "day-to-space.png"
 constexpr Color kHorizon = Color::hex(0xC6ECFF);
-constexpr Color kSpace = Color::hex(0x070A20);   // the star field's night
+constexpr Color kSpace = Color::hex(0x070A20);  // the star field's night
 constexpr Color kGreen = Color::hex(0x43C22B);
 constexpr Color kRed = Color::hex(0xE53935);
 constexpr Color kOrange = Color::hex(0xFF7A1A);
@@ -84,7 +84,7 @@ void drawBall(Canvas& c, double cx, double cy, double r) {
     cairo_clip_preserve(cr);
     c.fillRadial(cx - r * 0.35, cy - r * 0.4, r * 1.6, kBallRed.shade(0.25), kBallRed.shade(-0.35));
     // Two curved white bands, like a beach ball's seams, so the spin shows.
-    cairo_set_line_width(cr, r * 0.28);
+    cairo_set_line_width(cr, r * 0.2);
     c.setColor(Color{1, 1, 1, 0.95});
     cairo_new_path(cr);
     cairo_arc(cr, cx - r * 1.25, cy, r * 1.05, -0.9, 0.9);
@@ -100,7 +100,8 @@ void drawBall(Canvas& c, double cx, double cy, double r) {
     cairo_stroke(cr);
     // Shading: darker towards the lower right, then a specular highlight.
     c.circle(cx, cy, r);
-    c.fillRadial(cx - r * 0.3, cy - r * 0.35, r * 1.45, Color{0, 0, 0, 0}, Color{0.1, 0, 0.1, 0.45}, 0.45);
+    c.fillRadial(cx - r * 0.3, cy - r * 0.35, r * 1.45, Color{0, 0, 0, 0}, Color{0.1, 0, 0.1, 0.45},
+                 0.45);
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, cx - r * 0.38, cy - r * 0.45);
@@ -188,7 +189,11 @@ void drawButton(Canvas& c, const Color& base, const std::string& text,
         icon(c, 8 + size / 2 + 2, cy, size);
         textLeft = 8 + size + 6;
     }
-    const double size = faceH * 0.58;
+    // The label shrinks to fit the space right of the icon.
+    double size = faceH * 0.58;
+    const double room = w - 8 - textLeft - 4;
+    const double width = c.textWidth(text, FontRole::Marker, size);
+    if (width > room) size *= room / width;
     c.label(text, FontRole::Marker, size, (textLeft + w - 8) / 2, cy, kWhite, base.shade(-0.6),
             std::fmax(1.2, size * 0.09));
 }
@@ -203,7 +208,8 @@ void drawRibbon(Canvas& c, const Color& base, const std::string& text, FontRole 
     c.stroke(kWhite, 1.5);
     cairo_new_path(c.cr());
     c.gloss(1, 1, w - 2, h - 3, h / 2, 0.35);
-    c.label(text, role, size, w / 2, h / 2 - 0.5, kWhite, base.shade(-0.6), std::fmax(1.0, size * 0.1));
+    c.label(text, role, size, w / 2, h / 2 - 0.5, kWhite, base.shade(-0.6),
+            std::fmax(1.0, size * 0.1));
 }
 
 // A soft round blob whose alpha falls off smoothly: a good particle texture.
@@ -223,13 +229,15 @@ void softBlob(Canvas& c, double cx, double cy, double r, const Color& col, doubl
 
 // ---- Play field -------------------------------------------------------------
 
-void paintBall(Canvas& c) { drawBall(c, c.width() / 2, c.height() / 2, c.width() / 2 - 1); }
+void paintBall(Canvas& c) {
+    drawBall(c, c.width() / 2, c.height() / 2, c.width() / 2 - 1);
+}
 
 void cloud(Canvas& c, double x, double y, double s) {
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
-    const double puffs[][3] = {{0, 0, 1.0}, {1.0, -0.35, 1.15}, {2.1, 0, 0.95}, {1.1, 0.25, 1.0}, {-0.8, 0.2, 0.7},
-                               {2.9, 0.25, 0.65}};
+    const double puffs[][3] = {{0, 0, 1.0},      {1.0, -0.35, 1.15}, {2.1, 0, 0.95},
+                               {1.1, 0.25, 1.0}, {-0.8, 0.2, 0.7},   {2.9, 0.25, 0.65}};
     for (auto& p : puffs) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, x + p[0] * s, y + p[1] * s, p[2] * s, 0, 2 * M_PI);
@@ -286,7 +294,8 @@ void paintBackground(Canvas& c) {
         c.fill(Color::hex(0x6B4424));
         cairo_new_path(cr);
         c.circle(x, base - s - s * 0.6, s * 0.9);
-        c.fillRadial(x - s * 0.3, base - s * 1.9, s * 1.4, Color::hex(0x8BE36A), Color::hex(0x2E7D32));
+        c.fillRadial(x - s * 0.3, base - s * 1.9, s * 1.4, Color::hex(0x8BE36A),
+                     Color::hex(0x2E7D32));
         cairo_new_path(cr);
     }
     // The scorched ground above the fire: dark earth glowing from below.
@@ -322,7 +331,9 @@ void paintDayToSpace(Canvas& c) {
                                               {0.72, Color::hex(0x15286A)},
                                               {0.88, Color::hex(0x0B1238)},
                                               {1.0, kSpace.withAlpha(0.0)}};
-    for (auto& s : stops) cairo_pattern_add_color_stop_rgba(p, s.first, s.second.r, s.second.g, s.second.b, s.second.a);
+    for (auto& s : stops)
+        cairo_pattern_add_color_stop_rgba(p, s.first, s.second.r, s.second.g, s.second.b,
+                                          s.second.a);
     cairo_rectangle(cr, 0, 0, c.width(), h);
     cairo_set_source(cr, p);
     cairo_fill(cr);
@@ -392,7 +403,8 @@ void paintBottom(Canvas& c) {
     c.fillVertical(Color::hex(0x8BE36A), Color::hex(0x3E9B35), 0, 11);
     cairo_new_path(cr);
     cairo_move_to(cr, 0, 11);
-    for (double x = 0; x <= w; x += 4) cairo_line_to(cr, x, 11 + 2.5 * (0.5 + 0.5 * std::sin(x / w * 2 * M_PI * 8)));
+    for (double x = 0; x <= w; x += 4)
+        cairo_line_to(cr, x, 11 + 2.5 * (0.5 + 0.5 * std::sin(x / w * 2 * M_PI * 8)));
     cairo_line_to(cr, w, 9);
     cairo_line_to(cr, 0, 9);
     cairo_close_path(cr);
@@ -432,8 +444,8 @@ void paintLine(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    const double stops[][2] = {{0.0, 0.0}, {0.12, 0.15}, {0.3, 0.65}, {0.42, 0.95},
-                               {0.58, 0.95}, {0.7, 0.65}, {0.88, 0.15}, {1.0, 0.0}};
+    const double stops[][2] = {{0.0, 0.0},   {0.12, 0.15}, {0.3, 0.65},  {0.42, 0.95},
+                               {0.58, 0.95}, {0.7, 0.65},  {0.88, 0.15}, {1.0, 0.0}};
     for (auto& s : stops) cairo_pattern_add_color_stop_rgba(p, s[0], 1, 1, 1, s[1]);
     cairo_rectangle(cr, 0, 0, w, c.height());
     cairo_set_source(cr, p);
@@ -467,9 +479,9 @@ void paintHand(Canvas& c) {
         c.stroke(line, 1.6);
         cairo_new_path(cr);
     };
-    part(-5.5, 0, 11, 34, 5.5);     // index finger
-    part(-7, 22, 33, 30, 9);        // fist
-    part(4, 24, 10, 12, 5);         // knuckles of the folded fingers
+    part(-5.5, 0, 11, 34, 5.5);  // index finger
+    part(-7, 22, 33, 30, 9);     // fist
+    part(4, 24, 10, 12, 5);      // knuckles of the folded fingers
     part(12, 25, 10, 12, 5);
     part(-13, 30, 12, 17, 6);       // thumb
     c.roundedRect(-3, 2, 6, 6, 3);  // nail
@@ -584,7 +596,9 @@ void paintRocket(Canvas& c) {
     cairo_restore(cr);
 }
 
-void paintCoinFile(Canvas& c) { drawCoin(c, c.width() / 2, c.height() / 2 - 0.5, c.width() / 2 - 1); }
+void paintCoinFile(Canvas& c) {
+    drawCoin(c, c.width() / 2, c.height() / 2 - 0.5, c.width() / 2 - 1);
+}
 
 void paintBomb(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -635,9 +649,10 @@ void paintFire(Canvas& c) {
 
 void paintSmoke(Canvas& c) {
     const double w = c.width();
-    const double puffs[][3] = {{0.5, 0.55, 0.42}, {0.36, 0.42, 0.3}, {0.64, 0.4, 0.3}, {0.5, 0.32, 0.26},
-                               {0.3, 0.62, 0.26}, {0.7, 0.62, 0.26}};
-    for (auto& p : puffs) softBlob(c, p[0] * w, p[1] * w, p[2] * w, Color{0.96, 0.96, 0.96, 1}, 0.55);
+    const double puffs[][3] = {{0.5, 0.55, 0.42}, {0.36, 0.42, 0.3}, {0.64, 0.4, 0.3},
+                               {0.5, 0.32, 0.26}, {0.3, 0.62, 0.26}, {0.7, 0.62, 0.26}};
+    for (auto& p : puffs)
+        softBlob(c, p[0] * w, p[1] * w, p[2] * w, Color{0.96, 0.96, 0.96, 1}, 0.55);
 }
 
 void paintStar(Canvas& c) {
@@ -736,7 +751,9 @@ void paintFillFill(Canvas& c) {
     c.gloss(0, 0, w, h, 6, 0.55);
 }
 
-void paintSuperKickBadge(Canvas& c) { drawRibbon(c, kRed, "SUPER KICK!", FontRole::Impact, 24); }
+void paintSuperKickBadge(Canvas& c) {
+    drawRibbon(c, kRed, "SUPER KICK!", FontRole::Impact, 24);
+}
 
 // ---- End-of-game panel --------------------------------------------------------
 
@@ -768,7 +785,8 @@ void paintCup(Canvas& c) {
     // Handles.
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx + side * 19, 20, 8, side > 0 ? -M_PI / 2 : M_PI / 2, side > 0 ? M_PI / 2 : 1.5 * M_PI);
+        cairo_arc(cr, cx + side * 19, 20, 8, side > 0 ? -M_PI / 2 : M_PI / 2,
+                  side > 0 ? M_PI / 2 : 1.5 * M_PI);
         c.stroke(kGoldDeep, 5.5);
         c.stroke(kGold, 3.0);
         cairo_new_path(cr);
@@ -817,7 +835,9 @@ void paintCup(Canvas& c) {
     cairo_new_path(cr);
 }
 
-void paintUnlockNow(Canvas& c) { drawRibbon(c, kRed, "Unlock Now!", FontRole::Marker, 15); }
+void paintUnlockNow(Canvas& c) {
+    drawRibbon(c, kRed, "Unlock Now!", FontRole::Marker, 15);
+}
 
 void paintUnlockFillBackground(Canvas& c) {
     const double w = c.width(), h = c.height();
@@ -857,7 +877,8 @@ void paintUnlockFill(Canvas& c) {
 
 void shareIcon(Canvas& c, double cx, double cy, double s) {
     cairo_t* cr = c.cr();
-    const double pts[3][2] = {{cx + s * 0.32, cy - s * 0.34}, {cx - s * 0.32, cy}, {cx + s * 0.32, cy + s * 0.34}};
+    const double pts[3][2] = {
+        {cx + s * 0.32, cy - s * 0.34}, {cx - s * 0.32, cy}, {cx + s * 0.32, cy + s * 0.34}};
     cairo_new_path(cr);
     cairo_move_to(cr, pts[0][0], pts[0][1]);
     cairo_line_to(cr, pts[1][0], pts[1][1]);
@@ -872,8 +893,12 @@ void shareIcon(Canvas& c, double cx, double cy, double s) {
     cairo_new_path(cr);
 }
 
-void paintShareSmall(Canvas& c) { drawButton(c, Color::hex(0x29A8F0), "Share", shareIcon); }
-void paintShareBig(Canvas& c) { drawButton(c, Color::hex(0x29A8F0), "Share Highscore", shareIcon); }
+void paintShareSmall(Canvas& c) {
+    drawButton(c, Color::hex(0x29A8F0), "Share", shareIcon);
+}
+void paintShareBig(Canvas& c) {
+    drawButton(c, Color::hex(0x29A8F0), "Share Highscore", shareIcon);
+}
 
 // ---- Menus ------------------------------------------------------------------
 
@@ -889,10 +914,14 @@ void playIcon(Canvas& c, double cx, double cy, double s) {
     cairo_new_path(cr);
 }
 
-void paintPlayButton(Canvas& c) { drawButton(c, kGreen, "Play", playIcon); }
+void paintPlayButton(Canvas& c) {
+    drawButton(c, kGreen, "Play", playIcon);
+}
 
 void paintRateButton(Canvas& c) {
-    drawButton(c, kYellow, "Rate", [](Canvas& cv, double cx, double cy, double s) { drawGoldStar(cv, cx, cy, s * 0.55); });
+    drawButton(c, kYellow, "Rate", [](Canvas& cv, double cx, double cy, double s) {
+        drawGoldStar(cv, cx, cy, s * 0.55);
+    });
 }
 
 void paintLike(Canvas& c) {
@@ -905,7 +934,8 @@ void paintLike(Canvas& c) {
 }
 
 void paintShopButton(Canvas& c) {
-    drawButton(c, kOrange, "Shop", [](Canvas& cv, double cx, double cy, double s) { drawCoin(cv, cx, cy, s * 0.5); });
+    drawButton(c, kOrange, "Shop",
+               [](Canvas& cv, double cx, double cy, double s) { drawCoin(cv, cx, cy, s * 0.5); });
 }
 
 void paintLeaderboardButton(Canvas& c) {
@@ -917,7 +947,8 @@ void paintLeaderboardButton(Canvas& c) {
         for (int i = 0; i < 3; ++i) {
             double x = cx - s * 0.48 + i * bw;
             cv.roundedRect(x, base - s * heights[i], bw, s * heights[i], 1.5);
-            cv.fillVertical(colors[i].shade(0.3), colors[i].shade(-0.1), base - s * heights[i], base);
+            cv.fillVertical(colors[i].shade(0.3), colors[i].shade(-0.1), base - s * heights[i],
+                            base);
             cv.stroke(kInk, 1.2);
             cairo_new_path(cr);
         }
@@ -956,7 +987,9 @@ void paintBadge(Canvas& c) {
     c.gloss(r * 0.45, 3, r * 1.1, r * 1.2, r * 0.5, 0.4);
 }
 
-void paintSmiley(Canvas& c) { drawSmiley(c, c.width() / 2, c.height() / 2, c.width() / 2 - 0.5); }
+void paintSmiley(Canvas& c) {
+    drawSmiley(c, c.width() / 2, c.height() / 2, c.width() / 2 - 0.5);
+}
 
 void paintFriendUnlock(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -1177,8 +1210,12 @@ void paintDialog(Canvas& c) {
     }
 }
 
-void paintDialogOk(Canvas& c) { c.buttonBody(1, 1, c.width() - 2, c.height() - 2, kGreen, 14); }
-void paintDialogCancel(Canvas& c) { c.buttonBody(1, 1, c.width() - 2, c.height() - 2, kRed, 14); }
+void paintDialogOk(Canvas& c) {
+    c.buttonBody(1, 1, c.width() - 2, c.height() - 2, kGreen, 14);
+}
+void paintDialogCancel(Canvas& c) {
+    c.buttonBody(1, 1, c.width() - 2, c.height() - 2, kRed, 14);
+}
 
 void paintRatingStars(Canvas& c) {
     const double s = c.height() / 2;
@@ -1198,7 +1235,9 @@ void paintPlayRate(Canvas& c) {
     for (int i = 0; i < 5; ++i) drawGoldStar(c, w / 2 - 80 + i * 40, 66, 15);
 }
 
-void paintPlayRateLabel(Canvas& c) { drawRibbon(c, kGreen, "5 Stars!", FontRole::Marker, 15); }
+void paintPlayRateLabel(Canvas& c) {
+    drawRibbon(c, kGreen, "5 Stars!", FontRole::Marker, 15);
+}
 
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> table = {
@@ -1261,7 +1300,9 @@ const std::map<std::string, Painter>& painters() {
 
 }  // namespace
 
-bool PicturePainter::knows(const std::string& name) { return painters().count(name) != 0; }
+bool PicturePainter::knows(const std::string& name) {
+    return painters().count(name) != 0;
+}
 
 bool PicturePainter::paint(const std::string& name, Canvas& canvas) {
     auto it = painters().find(name);

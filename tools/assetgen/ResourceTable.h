@@ -36,7 +36,7 @@ enum class FontRole { Marker, Impact, Fallback };
 struct FontSpec {
     const char* file;  ///< e.g. "marker-felt-20.fnt"
     FontRole role;
-    int pointSize;     ///< em size in normal-set pixels; doubled in hd
+    int pointSize;  ///< em size in normal-set pixels; doubled in hd
 };
 
 /// Scale factor and folder of the high-definition set.
@@ -120,12 +120,9 @@ inline constexpr PictureSpec kPictures[] = {
 // clang-format on
 
 inline constexpr FontSpec kFonts[] = {
-    {"marker-felt-20.fnt", FontRole::Marker, 20},
-    {"marker-felt-24.fnt", FontRole::Marker, 24},
-    {"marker-felt-32.fnt", FontRole::Marker, 32},
-    {"marker-felt-34.fnt", FontRole::Marker, 34},
-    {"marker-felt-36.fnt", FontRole::Marker, 36},
-    {"impact-32.fnt", FontRole::Impact, 32},
+    {"marker-felt-20.fnt", FontRole::Marker, 20}, {"marker-felt-24.fnt", FontRole::Marker, 24},
+    {"marker-felt-32.fnt", FontRole::Marker, 32}, {"marker-felt-34.fnt", FontRole::Marker, 34},
+    {"marker-felt-36.fnt", FontRole::Marker, 36}, {"impact-32.fnt", FontRole::Impact, 32},
 };
 
 /// The TrueType/OpenType font the TrueType labels load, copied from a free font.

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     }
     if (!writeSet(out, 1, fonts) || !writeSet(hd, kHdScale, fonts)) return 1;
     if (!TextFileWriter::write(out)) return 1;
-    fs::copy_file(fonts.path(FontRole::Marker), out + kTrueTypeFont, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(fonts.path(FontRole::Marker), out + kTrueTypeFont,
+                  fs::copy_options::overwrite_existing, ec);
     if (ec) {
         std::fprintf(stderr, "assetgen: cannot copy %s: %s\n", fonts.path(FontRole::Marker).c_str(),
                      ec.message().c_str());
