@@ -385,14 +385,14 @@ void paintBottom(Canvas& c) {
     c.fillVertical(Color::hex(0x9A6434), Color::hex(0x5C3818), 9, h);
     cairo_new_path(cr);
     Lcg rnd(3);
-    for (int i = 0; i < 9; ++i) {
-        double x = rnd.next() * w, y = 14 + rnd.next() * (h - 18), r = 1.2 + rnd.next() * 2;
+    for (int i = 0; i < 6; ++i) {
+        double x = rnd.next() * w, y = 14 + rnd.next() * (h - 18), r = 0.8 + rnd.next() * 1.4;
         for (int dx = -1; dx <= 1; ++dx) {
             cairo_save(cr);
             cairo_translate(cr, x + dx * w, y);
             cairo_scale(cr, 1.4, 1.0);
             c.circle(0, 0, r);
-            c.fill(Color::hex(0xC89B6A));
+            c.fill(Color::hex(0xB08358));
             c.stroke(Color::hex(0x4A2C12), 0.6);
             cairo_restore(cr);
             cairo_new_path(cr);
