@@ -114,7 +114,9 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
     cairo_font_extents_t fontExtents;
     cairo_scaled_font_extents(primaryFont, &fontExtents);
     const int base = static_cast<int>(std::lround(fontExtents.ascent));
-    const int lineHeight = static_cast<int>(std::ceil(fontExtents.ascent + fontExtents.descent));
+    // The outline grows every glyph; lines get that much more room so that
+    // wrapped lines do not touch.
+    const int lineHeight = static_cast<int>(std::ceil(fontExtents.ascent + fontExtents.descent)) + outline;
 
     std::vector<Glyph> glyphs;
     for (unsigned cp : codePoints()) {
