@@ -116,7 +116,8 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
     const int base = static_cast<int>(std::lround(fontExtents.ascent));
     // The outline grows every glyph; lines get that much more room so that
     // wrapped lines do not touch.
-    const int lineHeight = static_cast<int>(std::ceil(fontExtents.ascent + fontExtents.descent)) + outline;
+    const int lineHeight =
+        static_cast<int>(std::ceil(fontExtents.ascent + fontExtents.descent)) + outline;
 
     std::vector<Glyph> glyphs;
     for (unsigned cp : codePoints()) {
