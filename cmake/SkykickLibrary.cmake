@@ -24,6 +24,9 @@ function(skykick_library)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/${here})
     protobuf_generate(TARGET ${L_NAME} LANGUAGE cpp
       PROTOC_OUT_DIR ${CMAKE_BINARY_DIR}/generated/${here})
+    # The generated sources include their header relative to the library's
+    # folder ("io/dao.pb.h" for "Classes/io/dao.proto").
+    target_include_directories(${L_NAME} PUBLIC ${CMAKE_BINARY_DIR}/generated/${here})
     # Debian's static lite runtime is not PIC; the shared one serves the JNI library too.
     target_link_libraries(${L_NAME} PUBLIC protobuf::libprotobuf-lite)
   endif()
