@@ -1,0 +1,3 @@
+#include "libs/kvdraw/KvLineDynamics.h"
+
+void KvLineDynamics::update(float, KvLine*) {}
