@@ -72,7 +72,9 @@ bool parseFromFile(const char* fileName, T& record) {
 template <class T>
 bool serializeToFile(const char* fileName, const T& record) {
     std::string bytes;
-    if (!record.SerializeToString(&bytes)) {
+    // The runtime aborts on a record that lacks a required field, so that
+    // case is checked first and reported like any failed serialisation.
+    if (!record.IsInitialized() || !record.SerializeToString(&bytes)) {
         engine::log("Failed to save string");
         return false;
     }
