@@ -1,0 +1,248 @@
+#include "platform/desktop-services/DesktopServices.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/InProcessBridge.h"
+#include "libs/kvutil/KvFacebook.h"
+#include "libs/kvutil/KvNotificationCenter.h"
+#include "libs/kvutil/KvNotificationEvent.h"
+#include "libs/kvutil/KvNotificationType.h"
+#include "platform/desktop-services/FriendsInbox.h"
+#include "platform/desktop-services/JsonLinesLog.h"
+#include "platform/desktop-services/LocalLeaderboard.h"
+
+using engine::BridgeArg;
+
+namespace {
+
+const char* const kPackage = "com/korvanta/kvutil/";
+const char* const kFlurryClass = "com/flurry/android/FlurryAgent";
+const int kDesktopBuildType = 0;
+const int kAnyValue = 0;
+
+const char* const kString = "Ljava/lang/String;";
+
+std::string strings(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += kString;
+    return s;
+}
+
+const std::string& text(const std::vector<BridgeArg>& args, size_t i) {
+    static const std::string empty;
+    return i < args.size() ? args[i].text : empty;
+}
+
+int number(const std::vector<BridgeArg>& args, size_t i) {
+    return i < args.size() ? args[i].value : 0;
+}
+
+void reportFromApplicationLayer(int type) {
+    KvNotificationCenter::sharedCenter()->addNotificationToQueue(
+        KvNotificationEvent(type, kAnyValue));
+}
+
+// Undoes the Flurry bridge's "key=value&key=value" form (%25 %26 %3D escapes).
+std::string unescapeParameter(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            std::string code = s.substr(i + 1, 2);
+            if (code == "25") { out += '%'; i += 2; continue; }
+            if (code == "26") { out += '&'; i += 2; continue; }
+            if (code == "3D" || code == "3d") { out += '='; i += 2; continue; }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> decodeParameters(const std::string& encoded) {
+    std::vector<std::pair<std::string, std::string>> parameters;
+    size_t start = 0;
+    while (!encoded.empty()) {
+        size_t end = encoded.find('&', start);
+        std::string pair = encoded.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t equals = pair.find('=');
+        if (!pair.empty())
+            parameters.emplace_back(unescapeParameter(pair.substr(0, equals)),
+                                    equals == std::string::npos ? std::string()
+                                                                : unescapeParameter(pair.substr(equals + 1)));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return parameters;
+}
+
+void reportWithRecord(int code, const std::string& bytes) {
+    // The same path as the Android application layer's reportEventWithData.
+    KvFacebook::reportEventWithData(code, bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+void registerDesktopServices(const std::string& writableDir, std::function<void()> quit) {
+    engine::InProcessBridge* bridge = engine::InProcessBridge::getInstance();
+    auto on = [bridge](const std::string& cls, const char* method, const std::string& signature,
+                       engine::InProcessBridge::Handler handler) {
+        bridge->registerStaticMethod(cls, method, signature, std::move(handler));
+    };
+    const std::string support = std::string(kPackage) + "SupportMenu";
+    const std::string ads = std::string(kPackage) + "KvAds";
+    const std::string facebook = std::string(kPackage) + "KvFacebook";
+    const std::string analytics = std::string(kPackage) + "KvGoogleAnalytics";
+    const std::string scoreloop = std::string(kPackage) + "KvScoreloop";
+
+    FriendsInbox inbox(writableDir);
+    inbox.createIfMissing();
+    LocalLeaderboard board(writableDir);
+    JsonLinesLog log(writableDir);
+
+    // Support menu.
+    on(support, "showRateApp", "()V", [](const std::vector<BridgeArg>&) {
+        engine::log("desktop: the player rated the app");
+        reportFromApplicationLayer(kNotificationAppRated);
+        return 0;
+    });
+    on(support, "showFacebookLike", "()V", [](const std::vector<BridgeArg>&) {
+        engine::log("desktop: the player liked the page");
+        reportFromApplicationLayer(kNotificationPageLiked);
+        return 0;
+    });
+    on(support, "postToFacebookWallWithAppLink", "(" + strings(4) + ")V",
+       [](const std::vector<BridgeArg>& a) {
+           engine::log("desktop wall post: %s | %s | %s | %s", text(a, 0).c_str(),
+                       text(a, 1).c_str(), text(a, 2).c_str(), text(a, 3).c_str());
+           KvFacebook::sharedFacebook()->reportEvent(kFacebookWallPosted, nullptr);
+           return 0;
+       });
+    on(support, "showExit", "()V", [quit](const std::vector<BridgeArg>&) {
+        engine::log("desktop: exit");
+        if (quit)
+            quit();
+        else
+            std::exit(EXIT_SUCCESS);
+        return 0;
+    });
+    on(support, "getBuildType", "()I", [](const std::vector<BridgeArg>&) { return kDesktopBuildType; });
+    on(support, "saveScreenshot", "()V", [writableDir](const std::vector<BridgeArg>&) {
+        engine::log("desktop: screenshot saved in %s", writableDir.c_str());
+        return 0;
+    });
+
+    // Ads.
+    on(ads, "showAds", "()V", [](const std::vector<BridgeArg>&) {
+        engine::log("desktop ads: shown");
+        return 0;
+    });
+    on(ads, "hideAds", "()V", [](const std::vector<BridgeArg>&) {
+        engine::log("desktop ads: hidden");
+        return 0;
+    });
+
+    // Facebook, through the friends inbox file.
+    on(facebook, "nativeSendRequest", "(" + strings(3) + "I)V",
+       [inbox](const std::vector<BridgeArg>& a) {
+           kvutil::FBRequestResult result =
+               inbox.sendRequest(text(a, 0), text(a, 1), text(a, 2), number(a, 3));
+           engine::log("desktop: request sent to %d friends", result.user_size());
+           reportWithRecord(kFacebookRequestSent, result.SerializeAsString());
+           return 0;
+       });
+    on(facebook, "nativeReadNotifications", "()V", [inbox](const std::vector<BridgeArg>&) {
+        kvutil::FBNotificationsList list = inbox.readRequests();
+        reportWithRecord(kFacebookNotificationsRead, list.SerializeAsString());
+        return 0;
+    });
+    on(facebook, "PublishToWall", "(" + strings(5) + ")V", [](const std::vector<BridgeArg>& a) {
+        engine::log("desktop wall post: %s", text(a, 0).c_str());
+        KvFacebook::sharedFacebook()->reportEvent(kFacebookWallPosted, nullptr);
+        return 0;
+    });
+
+    // Google Analytics.
+    using Field = JsonLinesLog::Field;
+    const std::string ga = "google-analytics";
+    on(analytics, "sendView", "(" + strings(1) + ")V", [log, ga](const std::vector<BridgeArg>& a) {
+        log.append(ga, "sendView", {Field{"screen", text(a, 0)}});
+        return 0;
+    });
+    on(analytics, "sendEvent", "(" + strings(3) + "I)V", [log, ga](const std::vector<BridgeArg>& a) {
+        log.append(ga, "sendEvent",
+                   {Field{"category", text(a, 0)}, Field{"action", text(a, 1)},
+                    Field{"label", text(a, 2)}, Field{"value", std::to_string(number(a, 3)), true}});
+        return 0;
+    });
+    on(analytics, "setCustomDimension", "(I" + strings(1) + ")V",
+       [log, ga](const std::vector<BridgeArg>& a) {
+           log.append(ga, "setCustomDimension",
+                      {Field{"index", std::to_string(number(a, 0)), true}, Field{"value", text(a, 1)}});
+           return 0;
+       });
+    on(analytics, "setCustomMetric", "(II)V", [log, ga](const std::vector<BridgeArg>& a) {
+        log.append(ga, "setCustomMetric",
+                   {Field{"index", std::to_string(number(a, 0)), true},
+                    Field{"value", std::to_string(number(a, 1)), true}});
+        return 0;
+    });
+    on(analytics, "sendTiming", "(" + strings(1) + "I" + strings(2) + ")V",
+       [log, ga](const std::vector<BridgeArg>& a) {
+           log.append(ga, "sendTiming",
+                      {Field{"category", text(a, 0)}, Field{"interval", std::to_string(number(a, 1)), true},
+                       Field{"name", text(a, 2)}, Field{"label", text(a, 3)}});
+           return 0;
+       });
+
+    // Flurry.
+    const std::string flurry = "flurry";
+    on(kFlurryClass, "onStartSession", "(" + strings(1) + ")V",
+       [log, flurry](const std::vector<BridgeArg>&) {
+           // The API key is a secret of the app: it is not written down.
+           log.append(flurry, "onStartSession", {});
+           return 0;
+       });
+    on(kFlurryClass, "onEndSession", "()V", [log, flurry](const std::vector<BridgeArg>&) {
+        log.append(flurry, "onEndSession", {});
+        return 0;
+    });
+    on(kFlurryClass, "logEvent", "(" + strings(1) + ")V", [log, flurry](const std::vector<BridgeArg>& a) {
+        log.append(flurry, "logEvent", {Field{"event", text(a, 0)}});
+        return 0;
+    });
+    on(kFlurryClass, "logEvent", "(" + strings(1) + "I)V",
+       [log, flurry](const std::vector<BridgeArg>& a) {
+           log.append(flurry, "logEvent",
+                      {Field{"event", text(a, 0)}, Field{"timed", number(a, 1) ? "true" : "false", true}});
+           return 0;
+       });
+    on(kFlurryClass, "logEventWithParameters", "(" + strings(2) + ")V",
+       [log, flurry](const std::vector<BridgeArg>& a) {
+           log.append(flurry, "logEvent", {Field{"event", text(a, 0)}}, decodeParameters(text(a, 1)));
+           return 0;
+       });
+    on(kFlurryClass, "endTimedEvent", "(" + strings(1) + ")V",
+       [log, flurry](const std::vector<BridgeArg>& a) {
+           log.append(flurry, "endTimedEvent", {Field{"event", text(a, 0)}});
+           return 0;
+       });
+
+    // Scoreloop, through the local best-scores file.
+    on(scoreloop, "nativeSubmitScore", "(II)V", [board](const std::vector<BridgeArg>& a) {
+        board.submit(number(a, 0));
+        return 0;
+    });
+    auto showBoard = [board](const std::vector<BridgeArg>&) {
+        std::vector<int> scores = board.read();
+        engine::log("desktop leaderboard (%zu scores)", scores.size());
+        for (size_t i = 0; i < scores.size(); ++i) engine::log("  %zu. %d", i + 1, scores[i]);
+        // Opening the board stands for the player accepting it.
+        reportFromApplicationLayer(kNotificationScoreloopAccepted);
+        return 0;
+    };
+    on(scoreloop, "nativeShowLeaderboardWithBestScore", "(II)V", showBoard);
+    on(scoreloop, "nativeShowLeaderboard", "()V", showBoard);
+}

@@ -1,0 +1,53 @@
+#include "platform/desktop-services/JsonLinesLog.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+
+JsonLinesLog::JsonLinesLog(std::string directory) : path_(std::move(directory)) {
+    if (!path_.empty() && path_.back() != '/') path_ += '/';
+    path_ += kFileName;
+}
+
+std::string JsonLinesLog::quote(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+void JsonLinesLog::append(const std::string& service, const std::string& call,
+                          const std::vector<Field>& fields,
+                          const std::vector<std::pair<std::string, std::string>>& nested) const {
+    std::string line = "{\"time\":" + std::to_string(static_cast<long long>(engine::wallClockNow())) +
+                       ",\"service\":" + quote(service) + ",\"call\":" + quote(call);
+    for (const Field& f : fields)
+        line += "," + quote(f.key) + ":" + (f.number ? f.value : quote(f.value));
+    if (!nested.empty()) {
+        line += ",\"parameters\":{";
+        for (size_t i = 0; i < nested.size(); ++i)
+            line += (i ? "," : "") + quote(nested[i].first) + ":" + quote(nested[i].second);
+        line += "}";
+    }
+    line += "}\n";
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    if (!out) engine::log("analytics log: cannot write %s", path_.c_str());
+    out << line;
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/InProcessBridge.h"
+#include "engine/scene/Director.h"
+#include "libs/kvutil/EventRecorder.h"
+#include "libs/kvutil/KvAds.h"
+#include "libs/kvutil/KvFacebook.h"
+#include "libs/kvutil/KvGoogleAnalytics.h"
+#include "libs/kvutil/KvNotificationCenter.h"
+#include "libs/kvutil/KvNotificationType.h"
+#include "libs/kvutil/KvScoreloop.h"
+#include "libs/kvutil/ObjectWrapper.h"
+#include "libs/kvutil/SupportMenu.h"
+#include "libs/kvutil/kvutil.pb.h"
+#include "platform/desktop-services/DesktopServices.h"
+#include "platform/desktop-services/FriendsInbox.h"
+#include "platform/desktop-services/JsonLinesLog.h"
+#include "platform/desktop-services/LocalLeaderboard.h"
+#include "support/TempDir.h"
+
+using skykick::test::EventRecorder;
+using skykick::test::TempDir;
+using ListWrapper = ObjectWrapper<kvutil::FBNotificationsList*>;
+using ResultWrapper = ObjectWrapper<kvutil::FBRequestResult*>;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+class DesktopServicesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { KvNotificationCenter::sharedCenter()->onLaunch(); }
+    void SetUp() override {
+        registerDesktopServices(dir.path(), [this] { ++quits; });
+        KvNotificationCenter::sharedCenter()->addListener(&recorder);
+        frame();
+        recorder.events.clear();
+    }
+    void TearDown() override {
+        KvNotificationCenter::sharedCenter()->removeListener(&recorder);
+        engine::InProcessBridge::getInstance()->unregisterAll();
+    }
+    static void frame() { engine::Director::getInstance()->mainLoop(1.f / 60.f); }
+    std::string inboxPath() const { return dir.path() + FriendsInbox::kFileName; }
+
+    const kvutil::FBNotificationsList* readInbox() {
+        recorder.events.clear();
+        KvFacebook::sharedFacebook()->readNotifications();
+        frame();
+        if (recorder.events.size() != 1) return nullptr;
+        // An empty list travels as an empty array: the code without data.
+        static const kvutil::FBNotificationsList empty;
+        if (!recorder.events[0].getData()) return &empty;
+        auto* wrapper = dynamic_cast<ListWrapper*>(recorder.events[0].getData());
+        return wrapper ? wrapper->getValue() : nullptr;
+    }
+
+    TempDir dir;
+    EventRecorder recorder;
+    int quits = 0;
+};
+
+TEST_F(DesktopServicesTest, RatingLikingAndWallPostReportBack) {
+    SupportMenu::showRateApp();
+    SupportMenu::showLike();
+    SupportMenu::postToFacebookWallWithAppLink("Skykick", "c", "d", "m");
+    frame();
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[0].type, kNotificationAppRated);
+    EXPECT_EQ(recorder.events[1].type, kNotificationPageLiked);
+    EXPECT_EQ(recorder.events[2].type, kNotificationFacebook);
+    EXPECT_EQ(recorder.events[2].value, kFacebookWallPosted);
+}
+
+TEST_F(DesktopServicesTest, ExitPromptQuitsAndAdsAreOnlyLogged) {
+    KvAds::sharedAds()->showAds();
+    KvAds::sharedAds()->hideAds();
+    SupportMenu::showExit();
+    EXPECT_EQ(quits, 1);
+    frame();
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(DesktopServicesTest, StarterInboxHasFriendsButNoRequests) {
+    EXPECT_FALSE(readFile(inboxPath()).empty());
+    const kvutil::FBNotificationsList* list = readInbox();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->notifications_size(), 0);
+    FriendsInbox inbox(dir.path());
+    ASSERT_EQ(inbox.readFriends().size(), 2u);
+}
+
+TEST_F(DesktopServicesTest, EditedRequestsAreReadWithSenderNamesAndBadLinesSkipped) {
+    writeFile(inboxPath(),
+              "# comment\n"
+              "friend 100 Ann Smith\n"
+              "request r1 100 ask_help Help me unlock an item!\n"
+              "request r2 300 send_help Sending you a gift :)\r\n"
+              "request broken\n"
+              "frobnicate 1 2 3\n"
+              "\n"
+              "request r4 100 send_help\n"   // no message: skipped
+              "request r3 100 send_help thanks");  // no final line break
+    const kvutil::FBNotificationsList* list = readInbox();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->notifications_size(), 3);
+    EXPECT_EQ(list->notifications(0).id(), "r1");
+    EXPECT_EQ(list->notifications(0).from().name(), "Ann Smith");
+    EXPECT_EQ(list->notifications(0).message(), "Help me unlock an item!");
+    EXPECT_EQ(list->notifications(1).from().name(), "300") << "unknown senders go by their id";
+    EXPECT_EQ(list->notifications(1).data(), "send_help");
+    EXPECT_EQ(list->notifications(2).id(), "r3");
+    EXPECT_EQ(list->notifications(2).message(), "thanks");
+}
+
+TEST_F(DesktopServicesTest, BinaryGarbageInboxGivesAnEmptyListWithoutCrashing) {
+    std::mt19937 random(7u);
+    std::string garbage(4096, '\0');
+    for (char& c : garbage) c = static_cast<char>(random());
+    writeFile(inboxPath(), garbage);
+    const kvutil::FBNotificationsList* list = readInbox();
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->notifications_size(), 1);
+}
+
+TEST_F(DesktopServicesTest, AskingForHelpReachesEveryFriendAndHelpersSendGifts) {
+    writeFile(inboxPath(), "friend 100 Ann\nhelper 200 Ben\nrequest desktop-gift-1 100 ask_help x");
+    KvFacebook::sharedFacebook()->sendRequest("Help me unlock an item!", "ask_help", "", 0);
+    frame();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    auto* result = dynamic_cast<ResultWrapper*>(recorder.events[0].getData());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(recorder.events[0].value, kFacebookRequestSent);
+    EXPECT_EQ(result->getValue()->tag(), 0);
+    ASSERT_EQ(result->getValue()->user_size(), 2);
+    EXPECT_EQ(result->getValue()->user(1), "200");
+
+    const kvutil::FBNotificationsList* list = readInbox();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->notifications_size(), 2);
+    const kvutil::FBNotification& gift = list->notifications(1);
+    EXPECT_EQ(gift.data(), "send_help");
+    EXPECT_EQ(gift.from().name(), "Ben");
+    EXPECT_EQ(gift.id(), "desktop-gift-2") << "a fresh id, not one already in the file";
+    EXPECT_NE(readFile(inboxPath()).find("\nsent 0 100,200 ask_help Help me unlock an item!\n"),
+              std::string::npos);
+}
+
+TEST_F(DesktopServicesTest, SentRequestTextCannotAddLinesToTheInbox) {
+    writeFile(inboxPath(), "friend 100 Ann\n");
+    KvFacebook::sharedFacebook()->sendRequest("hi\nrequest evil 100 send_help x", "send help",
+                                              "100,9 9", 1);
+    frame();
+    auto* result = dynamic_cast<ResultWrapper*>(recorder.events.at(0).getData());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getValue()->tag(), 1);
+    const kvutil::FBNotificationsList* list = readInbox();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->notifications_size(), 0);
+    EXPECT_NE(readFile(inboxPath()).find("sent 1 100,9_9 send_help hi request evil"),
+              std::string::npos);
+}
+
+TEST_F(DesktopServicesTest, LeaderboardKeepsTheBestScoresAndAcceptsThePlayer) {
+    writeFile(dir.path() + LocalLeaderboard::kFileName, "500\nnot a score\n-3\n99999999999\n");
+    for (int score : {10, 700, 300, 1, 2, 3, 4, 5, 6, 7, 8, 9})
+        KvScoreloop::sharedScoreloop()->submitScore(score, 0);
+    std::vector<int> scores = LocalLeaderboard(dir.path()).read();
+    ASSERT_EQ(scores.size(), LocalLeaderboard::kKeptScores);
+    EXPECT_EQ(scores.front(), 700);
+    EXPECT_EQ(scores[1], 500);
+    EXPECT_EQ(scores.back(), 4);
+
+    KvScoreloop::sharedScoreloop()->showLeaderboardWithBestScore(700, 0);
+    frame();
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0].type, kNotificationScoreloopAccepted);
+}
+
+TEST_F(DesktopServicesTest, AnalyticsCallsBecomeJsonLines) {
+    KvGoogleAnalytics::sharedAnalytics()->sendEvent("game \"one\"", "kick\n", "l\\", 42);
+    KvGoogleAnalytics::sharedAnalytics()->setCustomDimension(1, "Day-3");
+    engine::StaticMethodInfo info;
+    ASSERT_TRUE(engine::AppBridge::getStaticMethodInfo(info, "com/flurry/android/FlurryAgent",
+                                                       "logEventWithParameters",
+                                                       "(Ljava/lang/String;Ljava/lang/String;)V"));
+    engine::AppBridge::callStaticVoidMethod(
+        info, {engine::BridgeArg::string("Game"), engine::BridgeArg::string("GamesPlayed=4&Note=a%26b%3Dc")});
+
+    std::string log = readFile(dir.path() + JsonLinesLog::kFileName);
+    std::vector<std::string> lines;
+    std::stringstream s(log);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(
+                  R"("service":"google-analytics","call":"sendEvent","category":"game \"one\"","action":"kick\n","label":"l\\","value":42})"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(R"("index":1,"value":"Day-3")"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(R"("service":"flurry","call":"logEvent","event":"Game","parameters":{"GamesPlayed":"4","Note":"a&b=c"}})"),
+              std::string::npos)
+        << lines[2];
+}
+
+}  // namespace
