@@ -1,0 +1,193 @@
+#include "Classes/io/Social.h"
+
+#include <algorithm>
+
+#include "Classes/io/Analitics.h"
+#include "Classes/io/RecordFile.h"
+#include "Classes/io/SocialDelegate.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "libs/kvutil/KvFacebook.h"
+#include "libs/kvutil/KvNotificationCenter.h"
+#include "libs/kvutil/KvNotificationEvent.h"
+#include "libs/kvutil/KvNotificationType.h"
+
+namespace {
+const char* const kPollKey = "Social::pollNotifications";
+const char* const kRecipientSeparator = ",";
+const char* const kNoRecipients = "";
+
+Social* sharedInstance = nullptr;
+}  // namespace
+
+std::string join(const std::vector<std::string>& elements, const std::string& separator) {
+    std::string joined;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (i) joined += separator;
+        joined += elements[i];
+    }
+    return joined;
+}
+
+Social* Social::sharedSocial() {
+    if (!sharedInstance) {
+        sharedInstance = new Social();
+        sharedInstance->init();
+    }
+    return sharedInstance;
+}
+
+void Social::resetSharedSocialForTesting() {
+    if (!sharedInstance) return;
+    Social* old = sharedInstance;
+    sharedInstance = nullptr;
+    old->release();
+}
+
+Social::Social() : record_(new dao::SocialDao()) {}
+
+Social::~Social() {
+    KvNotificationCenter::sharedCenter()->removeListener(this);
+    if (scheduled_) engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    delete record_;
+}
+
+bool Social::init() {
+    // A missing file is a first start: the inbox starts empty.
+    parseFromFile(kFileName, *record_);
+    KvNotificationCenter::sharedCenter()->addListener(this);
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) { pollNotifications(dt); }, this, kPollIntervalSeconds, false, kPollKey);
+    scheduled_ = true;
+    return true;
+}
+
+void Social::onNotification(const KvNotificationEvent& event) {
+    if (event.type != kNotificationFacebook) return;
+    if (event.value == kFacebookNotificationsRead)
+        onNotificationsRead(dynamic_cast<ObjectWrapper<kvutil::FBNotificationsList*>*>(event.getData()));
+    else if (event.value == kFacebookRequestSent)
+        onRequestSend(dynamic_cast<ObjectWrapper<kvutil::FBRequestResult*>*>(event.getData()));
+}
+
+void Social::readNotifications() { KvFacebook::sharedFacebook()->readNotifications(); }
+
+void Social::addDelegate(SocialDelegate* delegate) {
+    if (!delegate) return;
+    if (std::find(delegates_.begin(), delegates_.end(), delegate) == delegates_.end())
+        delegates_.push_back(delegate);
+}
+
+void Social::removeDelegate(SocialDelegate* delegate) {
+    auto it = std::find(delegates_.begin(), delegates_.end(), delegate);
+    if (it != delegates_.end()) delegates_.erase(it);
+}
+
+void Social::fillVectorWithActiveMessagesOfType(std::vector<dao::SocialMessage*>& out, int type) {
+    out.clear();
+    for (dao::SocialMessage& message : *record_->mutable_message()) {
+        if (message.type() != type || !message.isactive()) continue;
+        bool senderTaken = std::any_of(out.begin(), out.end(), [&](const dao::SocialMessage* m) {
+            return m->senderid() == message.senderid();
+        });
+        if (!senderTaken) out.push_back(&message);
+    }
+}
+
+void Social::makeMessagesInactive(const std::vector<dao::SocialMessage*>& messages) {
+    for (dao::SocialMessage* given : messages) {
+        if (!given) continue;
+        // Copied first: `given` itself is one of the stored messages.
+        const std::string sender = given->senderid();
+        const int type = given->type();
+        for (dao::SocialMessage& stored : *record_->mutable_message())
+            if (stored.senderid() == sender && stored.type() == type) stored.set_isactive(false);
+        given->set_isactive(false);
+    }
+    save();
+    notifyDelegatesOnMessageChanged();
+}
+
+void Social::askFriendsForHelpWithItem() {
+    KvFacebook::sharedFacebook()->sendRequest(kAskHelpText, kAskHelpData, kNoRecipients, kTagAskHelp);
+}
+
+void Social::sendHelp() {
+    std::vector<dao::SocialMessage*> asking;
+    fillVectorWithActiveMessagesOfType(asking, kMessageAskHelp);
+    std::vector<std::string> recipients;
+    for (const dao::SocialMessage* message : asking) recipients.push_back(message->senderid());
+    KvFacebook::sharedFacebook()->sendRequest(kSendHelpText, kSendHelpData,
+                                              join(recipients, kRecipientSeparator), kTagSendHelp);
+}
+
+void Social::pollNotifications(float) {
+    engine::log("updating Social");
+    readNotifications();
+}
+
+bool Social::save() { return serializeToFile(kFileName, *record_); }
+
+void Social::onRequestSend(ObjectWrapper<kvutil::FBRequestResult*>* wrapper) {
+    if (!wrapper || !wrapper->getValue()) return;
+    const kvutil::FBRequestResult& result = *wrapper->getValue();
+    if (result.tag() == kTagAskHelp) {
+        Analitics::sharedAnalitics()->onAskedFriendsForHelp(result.user_size());
+    } else if (result.tag() == kTagSendHelp) {
+        Analitics::sharedAnalitics()->onGivenHelp(result.user_size());
+        for (const std::string& user : result.user())
+            for (dao::SocialMessage& stored : *record_->mutable_message())
+                if (stored.senderid() == user && stored.isactive() &&
+                    stored.type() == kMessageAskHelp)
+                    stored.set_isactive(false);
+        save();
+        notifyDelegatesOnMessageChanged();
+    }
+}
+
+void Social::notifyDelegatesOnMessageChanged() {
+    // By index: a delegate may leave while it is told.
+    for (size_t i = 0; i < delegates_.size(); ++i) delegates_[i]->onMessagesChanged();
+}
+
+dao::SocialMessage* Social::findMessage(const std::string& notificationId) {
+    for (dao::SocialMessage& message : *record_->mutable_message())
+        if (message.notificationid() == notificationId) return &message;
+    return nullptr;
+}
+
+void Social::onNotificationsRead(ObjectWrapper<kvutil::FBNotificationsList*>* wrapper) {
+    if (!wrapper || !wrapper->getValue()) return;
+    const kvutil::FBNotificationsList& list = *wrapper->getValue();
+    int known = 0;
+    for (const kvutil::FBNotification& request : list.notifications()) {
+        engine::log("Notification: %s->%s", request.id().c_str(), request.message().c_str());
+        if (!request.has_data() || request.data().empty()) continue;
+        int type;
+        if (request.data() == kAskHelpData)
+            type = kMessageAskHelp;
+        else if (request.data() == kSendHelpData)
+            type = kMessageGift;
+        else
+            continue;
+        // A damaged payload can lack the id or the sender: such a request
+        // could neither be told apart from others nor answered.
+        if (request.id().empty() || request.from().id().empty()) {
+            engine::log("Notification skipped: no request id or sender");
+            continue;
+        }
+        if (findMessage(request.id())) {
+            ++known;
+            continue;
+        }
+        dao::SocialMessage* message = record_->add_message();
+        message->set_isactive(true);
+        message->set_notificationid(request.id());
+        message->set_senderid(request.from().id());
+        message->set_sendername(request.from().name());
+        message->set_type(type);
+    }
+    save();
+    if (list.notifications_size() - known > 0) notifyDelegatesOnMessageChanged();
+}
