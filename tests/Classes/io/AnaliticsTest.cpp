@@ -5,6 +5,7 @@
 #include "Classes/io/FlurryAnalytics.h"
 #include "Classes/io/Player.h"
 #include "Classes/io/RecordFile.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "tests/Classes/io/IoFixture.h"
 
@@ -158,6 +159,7 @@ TEST(FlurryAnalyticsParameters, SeparatorsInsideKeysAndValuesAreEscaped) {
     parameters->setObject(engine::Dictionary::create(), "skipped");
     EXPECT_EQ(FlurryAnalytics::encodeParameters(parameters), "k%3D1=a%26b%3Dc%25&z=plain");
     EXPECT_EQ(FlurryAnalytics::encodeParameters(nullptr), "");
+    engine::AutoreleasePool::getInstance().drain();
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ TEST_F(BallInventoryTest, NothingOwned) {
     EXPECT_FALSE(dataExists("ownedItems.proto")) << "nothing is stored before a purchase";
 }
 
+TEST_F(BallInventoryTest, OnlyKickStrengthIsTranslated) {
+    writeResource("strings-en.localization", "\"Kick Strength\" = \"Schusskraft\"; \"Ball Size\" = \"Ballgr\xC3\xB6\xC3\x9F" "e\";");
+    EXPECT_EQ(inventory()->getPurchasableElementForType(0)->getDescription(), "Schusskraft");
+    EXPECT_EQ(inventory()->getPurchasableElementForType(1)->getDescription(), "Ball Size");
+}
+
 TEST_F(BallInventoryTest, BuyableTypesByCoins) {
     const std::pair<int, int> cases[] = {{199, 0}, {200, 1}, {249, 1}, {250, 2}, {300, 3}, {1999, 3}, {2000, 4}};
     for (auto [coins, types] : cases) EXPECT_EQ(inventory()->getNumberOfBuyableTypesWithCoins(coins), types) << coins;

@@ -12,6 +12,7 @@
 #include "Classes/io/Player.h"
 #include "Classes/io/SplitTest.h"
 #include "Classes/io/SplitTestPropertiesLoader.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -58,6 +59,8 @@ protected:
         engine::setLanguageCode("");
         engine::FileUtils::getInstance()->setSearchPaths(savedRoots_);
         engine::FileUtils::getInstance()->setWritablePath(savedWritable_);
+        // What the reports autoreleased goes, as at the end of a frame.
+        engine::AutoreleasePool::getInstance().drain();
     }
 
     static void resetServices() {

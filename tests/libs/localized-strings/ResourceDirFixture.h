@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
@@ -28,6 +29,7 @@ protected:
         engine::setMessageBoxObserver(nullptr);
         engine::setLanguageCode("");
         engine::FileUtils::getInstance()->setSearchPaths(savedRoots_);
+        engine::AutoreleasePool::getInstance().drain();
     }
     void writeResource(const std::string& name, const std::string& bytes) {
         std::ofstream(resources_.path() + name, std::ios::binary) << bytes;
