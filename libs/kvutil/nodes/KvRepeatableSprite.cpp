@@ -1,0 +1,67 @@
+#include "libs/kvutil/nodes/KvRepeatableSprite.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+
+KvRepeatableSprite* KvRepeatableSprite::create(const std::string& file) {
+    KvRepeatableSprite* sprite = new (std::nothrow) KvRepeatableSprite();
+    if (sprite && sprite->initWithFile(file)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+bool KvRepeatableSprite::init() {
+    if (!Sprite::init()) return false;
+    savedQuad_ = getQuad();
+    return true;
+}
+
+void KvRepeatableSprite::setTexture(engine::Texture2D* texture) {
+    if (texture) texture->setTexParameters(engine::TexParams::linearRepeat());
+    Sprite::setTexture(texture);
+    savedQuad_ = getQuad();
+}
+
+void KvRepeatableSprite::setTextureRect(const engine::Rect& rect, bool rotated, const engine::Size& untrimmedSize) {
+    Sprite::setTextureRect(rect, rotated, untrimmedSize);
+    savedQuad_ = getQuad();
+    updateTextureCoords();
+}
+
+void KvRepeatableSprite::setTextureOffset(const engine::Vec2& offset) {
+    engine::Texture2D* texture = getTexture();
+    if (!texture) {
+        textureOffset_ = offset;
+        return;
+    }
+    float scale = engine::Director::getInstance()->getContentScaleFactor();
+    float w = static_cast<float>(texture->getPixelsWide()) / scale;
+    float h = static_cast<float>(texture->getPixelsHigh()) / scale;
+    textureOffset_ = engine::Vec2(std::fmod(offset.x, w), std::fmod(offset.y, h));
+    updateTextureCoords();
+}
+
+void KvRepeatableSprite::setRepeatOffsetX(float x) { setTextureOffset(engine::Vec2(x, textureOffset_.y)); }
+
+void KvRepeatableSprite::updateTextureCoords() {
+    engine::Texture2D* texture = getTexture();
+    if (!texture) return;
+    double scale = engine::Director::getInstance()->getContentScaleFactor();
+    double du = (textureOffset_.x * scale) / texture->getPixelsWide();
+    double dv = (textureOffset_.y * scale) / texture->getPixelsHigh();
+    engine::Quad quad = getQuad();
+    auto shift = [du, dv](engine::Tex2F saved) {
+        return engine::Tex2F(static_cast<float>(saved.u + du), static_cast<float>(saved.v + dv));
+    };
+    quad.bl.texCoord = shift(savedQuad_.bl.texCoord);
+    quad.br.texCoord = shift(savedQuad_.br.texCoord);
+    quad.tl.texCoord = shift(savedQuad_.tl.texCoord);
+    quad.tr.texCoord = shift(savedQuad_.tr.texCoord);
+    setQuad(quad);
+}
