@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class RenderTexture;
+}
+
 /// Static calls into the application layer's "com/korvanta/kvutil/SupportMenu":
 /// rating, liking, wall posts, the exit prompt. Each is a silent no-op when
 /// the method is missing. Main thread.
@@ -20,9 +24,11 @@ public:
     static void showExit();
     /// The application layer's build type ("getBuildType"); 0 when missing.
     static int getStoreType();
-    /// Tells the application layer that "screenshot.jpg" was saved in the
-    /// writable directory ("saveScreenshot"). Call after saving the render
-    /// target under that name.
+    /// Saves `target` as the JPEG "screenshot.jpg" in the writable directory
+    /// (skipped when null or when saving fails, with a log line), then tells
+    /// the application layer ("saveScreenshot").
+    static void saveScreenshot(engine::RenderTexture* target);
+    /// Only tells the application layer ("saveScreenshot").
     static void saveScreenshot();
 
     /// File name the screenshot is saved under, in the writable directory.
