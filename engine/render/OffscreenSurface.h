@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
 
     /// The whole surface as RGBA, rows from the top.
     std::vector<uint8_t> readPixels();
-    /// One pixel as RGBA, (x, y) from the top-left corner.
+    /// One pixel packed as 0xRRGGBBAA, (x, y) from the top-left corner; 0 outside.
     uint32_t pixelAt(int x, int y);
     bool savePng(const std::string& path);
 

@@ -101,6 +101,9 @@ public:
     void setClearColor(const Color4F& color) { clearColor_ = color; }
     const Color4F& getClearColor() const { return clearColor_; }
 
+    /// Clears the current target (frame or render target) to `color`.
+    void clear(const Color4F& color) { onClear(color); }
+
     /// Limits drawing to a rectangle in world points (intersected with the
     /// current limit) until the matching pop. Used for clipping views.
     void pushScissor(const Rect& worldRect);
@@ -112,9 +115,10 @@ public:
     bool pushRenderTarget(Texture2D* target, const Size& pointSize);
     void popRenderTarget();
 
-    /// Reads the pixels of the current target (the frame or a pushed render
-    /// target): RGBA, rows from the top. The null backend answers transparent
-    /// black. False when the rectangle is empty.
+    /// Reads pixels of the current target (the frame or a pushed render
+    /// target); (x, y) is the region's bottom-left pixel, as in GL. Out:
+    /// RGBA, rows from the top. The null backend answers transparent black.
+    /// False when the rectangle is empty.
     virtual bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgbaTopDown);
 
     /// A multiplier for every colour's alpha, used by cross-fades (0..1).
@@ -139,6 +143,7 @@ protected:
     virtual void onBeginFrame() = 0;
     virtual void onEndFrame() {}
     virtual void onDraw(const DrawCommand& command) = 0;
+    virtual void onClear(const Color4F&) {}
     /// Scissor in pixels of the current target; `enabled` false turns it off.
     virtual void onScissor(bool enabled, const Rect& pixels) = 0;
     virtual bool onPushRenderTarget(Texture2D* target) = 0;

@@ -1,0 +1,175 @@
+#include "engine/label/BMFontConfiguration.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// Bounds that keep a damaged description from asking for absurd glyphs.
+constexpr long kMaxCoordinate = 65535;
+constexpr size_t kMaxGlyphs = 65536;
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+
+std::map<std::string, BMFontConfiguration*>& cache() {
+    static std::map<std::string, BMFontConfiguration*> configs;
+    return configs;
+}
+
+struct Line {
+    std::string tag;
+    std::map<std::string, std::string> values;
+};
+
+// "tag key=value key="quoted value" ..." on one line.
+Line parseLine(const char* p, const char* end) {
+    Line line;
+    auto skipSpace = [&] { while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p; };
+    skipSpace();
+    const char* start = p;
+    while (p < end && *p != ' ' && *p != '\t' && *p != '\r') ++p;
+    line.tag.assign(start, p);
+    while (p < end) {
+        skipSpace();
+        start = p;
+        while (p < end && *p != '=' && *p != ' ' && *p != '\t' && *p != '\r') ++p;
+        std::string key(start, p);
+        if (p >= end || *p != '=') continue;
+        ++p;
+        std::string value;
+        if (p < end && *p == '"') {
+            ++p;
+            start = p;
+            while (p < end && *p != '"') ++p;
+            value.assign(start, p);
+            if (p < end) ++p;
+        } else {
+            start = p;
+            while (p < end && *p != ' ' && *p != '\t' && *p != '\r') ++p;
+            value.assign(start, p);
+        }
+        if (!key.empty()) line.values[key] = value;
+    }
+    return line;
+}
+
+bool number(const Line& line, const char* key, long& out, long lo, long hi) {
+    auto it = line.values.find(key);
+    if (it == line.values.end() || it->second.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(it->second.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+BMFontConfiguration* BMFontConfiguration::createWithData(const char* data, size_t size) {
+    BMFontConfiguration* config = new BMFontConfiguration();
+    if (!data || !config->parse(data, size)) {
+        delete config;
+        return nullptr;
+    }
+    config->autorelease();
+    return config;
+}
+
+bool BMFontConfiguration::parse(const char* data, size_t size) {
+    const char* p = data;
+    const char* end = data + size;
+    bool haveCommon = false;
+    while (p < end) {
+        const char* eol = p;
+        while (eol < end && *eol != '\n') ++eol;
+        Line line = parseLine(p, eol);
+        p = eol < end ? eol + 1 : end;
+        long v = 0;
+        if (line.tag == "common") {
+            if (!number(line, "lineHeight", v, 1, kMaxCoordinate)) return false;
+            lineHeight_ = float(v);
+            base_ = number(line, "base", v, -kMaxCoordinate, kMaxCoordinate) ? float(v) : lineHeight_;
+            haveCommon = true;
+        } else if (line.tag == "page") {
+            long id = 0;
+            if (!number(line, "id", id, 0, kMaxCoordinate) || id != 0) continue;  // one page only
+            auto it = line.values.find("file");
+            if (it != line.values.end()) pageFile_ = it->second;
+        } else if (line.tag == "char") {
+            BMFontGlyph g;
+            long id, x, y, w, h, xo, yo, xa, page = 0;
+            if (!number(line, "id", id, 0, kMaxCodePoint) || !number(line, "x", x, 0, kMaxCoordinate) ||
+                !number(line, "y", y, 0, kMaxCoordinate) || !number(line, "width", w, 0, kMaxCoordinate) ||
+                !number(line, "height", h, 0, kMaxCoordinate) ||
+                !number(line, "xoffset", xo, -kMaxCoordinate, kMaxCoordinate) ||
+                !number(line, "yoffset", yo, -kMaxCoordinate, kMaxCoordinate) ||
+                !number(line, "xadvance", xa, -kMaxCoordinate, kMaxCoordinate))
+                continue;  // an unreadable glyph is skipped, the rest of the font still works
+            number(line, "page", page, 0, kMaxCoordinate);
+            if (page != 0 || glyphs_.size() >= kMaxGlyphs) continue;
+            g.id = uint32_t(id);
+            g.rect = Rect(float(x), float(y), float(w), float(h));
+            g.xOffset = float(xo);
+            g.yOffset = float(yo);
+            g.xAdvance = float(xa);
+            glyphs_[g.id] = g;
+        } else if (line.tag == "kerning") {
+            long a, b, amount;
+            if (number(line, "first", a, 0, kMaxCodePoint) && number(line, "second", b, 0, kMaxCodePoint) &&
+                number(line, "amount", amount, -kMaxCoordinate, kMaxCoordinate) && kerning_.size() < kMaxGlyphs)
+                kerning_[(uint64_t(a) << 32) | uint64_t(b)] = float(amount);
+        }
+    }
+    return haveCommon && !pageFile_.empty() && !glyphs_.empty();
+}
+
+const BMFontGlyph* BMFontConfiguration::glyph(uint32_t id) const {
+    auto it = glyphs_.find(id);
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+float BMFontConfiguration::kerning(uint32_t first, uint32_t second) const {
+    if (kerning_.empty()) return 0.f;
+    auto it = kerning_.find((uint64_t(first) << 32) | uint64_t(second));
+    return it == kerning_.end() ? 0.f : it->second;
+}
+
+BMFontConfiguration* BMFontConfiguration::configurationFor(const std::string& fntFile) {
+    auto it = cache().find(fntFile);
+    if (it != cache().end()) return it->second;
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<unsigned char> data;
+    if (!files->getFileData(files->fullPathForFilename(fntFile), data)) {
+        log("LabelBMFont: cannot read font %s", fntFile.c_str());
+        return nullptr;
+    }
+    BMFontConfiguration* config = createWithData(reinterpret_cast<const char*>(data.data()), data.size());
+    if (!config) {
+        log("LabelBMFont: font %s is damaged", fntFile.c_str());
+        return nullptr;
+    }
+    // The page picture lies next to the font; a name leaving that folder is refused.
+    const std::string& page = config->pageFile_;
+    if (page[0] == '/' || page.find("..") != std::string::npos) {
+        log("LabelBMFont: font %s names an unusable page %s", fntFile.c_str(), page.c_str());
+        return nullptr;
+    }
+    size_t slash = fntFile.find_last_of('/');
+    config->pagePath_ = (slash == std::string::npos ? std::string() : fntFile.substr(0, slash + 1)) + page;
+    config->retain();
+    cache()[fntFile] = config;
+    return config;
+}
+
+void BMFontConfiguration::purgeCache() {
+    for (auto& entry : cache()) entry.second->release();
+    cache().clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+#include "engine/label/LabelBMFont.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/label/BMFontConfiguration.h"
+#include "engine/label/Utf8.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+// 16-bit indices: at most this many glyph quads in one label.
+constexpr size_t kMaxGlyphQuads = 16384;
+}  // namespace
+
+LabelBMFont* LabelBMFont::create() {
+    LabelBMFont* l = new LabelBMFont();
+    l->init();
+    l->autorelease();
+    return l;
+}
+
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
+                                 TextAlignment alignment, const Vec2& imageOffset) {
+    // A label whose font is unusable is still handed back: it draws nothing.
+    LabelBMFont* l = new LabelBMFont();
+    l->initWithString(text, fntFile, width, alignment, imageOffset);
+    l->autorelease();
+    return l;
+}
+
+LabelBMFont::~LabelBMFont() {
+    releaseAndNull(config_);
+    releaseAndNull(texture_);
+}
+
+bool LabelBMFont::init() { return initWithString("", "", 0.f, TextAlignment::Left, Vec2()); }
+
+bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,
+                                 TextAlignment alignment, const Vec2& imageOffset) {
+    Node::init();
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    text_ = text;
+    fntFile_ = fntFile;
+    width_ = width;
+    alignment_ = alignment;
+    imageOffset_ = imageOffset;
+    releaseAndNull(config_);
+    releaseAndNull(texture_);
+    bool ok = true;
+    if (!fntFile.empty()) {
+        BMFontConfiguration* config = BMFontConfiguration::configurationFor(fntFile);
+        Texture2D* texture = config ? TextureCache::getInstance()->addImage(config->getPagePath()) : nullptr;
+        if (config && !texture) log("LabelBMFont: no page picture %s for %s", config->getPagePath().c_str(), fntFile.c_str());
+        if (config && texture) {
+            assignRetained(config_, config);
+            assignRetained(texture_, texture);
+        } else {
+            ok = false;
+        }
+    }
+    layout();
+    return ok && !fntFile.empty();
+}
+
+void LabelBMFont::setString(const std::string& text) {
+    if (text == text_ && !quads_.empty()) return;
+    text_ = text;
+    layout();
+}
+
+void LabelBMFont::setWidth(float width) {
+    width_ = width;
+    layout();
+}
+
+void LabelBMFont::setAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    layout();
+}
+
+void LabelBMFont::setOpacity(uint8_t opacity) {
+    Node::setOpacity(opacity);
+    applyColor();
+}
+
+void LabelBMFont::setColor(const Color3B& color) {
+    Node::setColor(color);
+    applyColor();
+}
+
+void LabelBMFont::layout() {
+    quads_.clear();
+    if (!config_ || !texture_) {
+        setContentSize(Size());
+        return;
+    }
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const BMFontConfiguration& font = *config_;
+    std::vector<uint32_t> text = decodeUtf8(text_);
+
+    auto advanceOf = [&](uint32_t cp, uint32_t previous) {
+        const BMFontGlyph* g = font.glyph(cp);
+        return g ? (g->xAdvance + font.kerning(previous, cp)) / scale : 0.f;
+    };
+
+    // Break into lines: at '\n', and at spaces once a word would pass the width.
+    std::vector<std::vector<uint32_t>> lines(1);
+    const float limit = width_ > 0.f ? width_ : 0.f;
+    float lineWidth = 0.f;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\n') {
+            lines.emplace_back();
+            lineWidth = 0.f;
+            ++i;
+            continue;
+        }
+        size_t wordEnd = i;
+        while (wordEnd < text.size() && text[wordEnd] != ' ' && text[wordEnd] != '\n') ++wordEnd;
+        if (wordEnd == i) {  // a space
+            lines.back().push_back(' ');
+            lineWidth += advanceOf(' ', lines.back().size() > 1 ? lines.back()[lines.back().size() - 2] : 0);
+            ++i;
+            continue;
+        }
+        float wordWidth = 0.f;
+        uint32_t previous = lines.back().empty() ? 0 : lines.back().back();
+        for (size_t k = i; k < wordEnd; ++k) {
+            wordWidth += advanceOf(text[k], previous);
+            previous = text[k];
+        }
+        if (limit > 0.f && lineWidth > 0.f && lineWidth + wordWidth > limit) {
+            // The spaces before the break stay behind.
+            while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
+            lines.emplace_back();
+            lineWidth = 0.f;
+            wordWidth = 0.f;
+            previous = 0;
+            for (size_t k = i; k < wordEnd; ++k) {
+                wordWidth += advanceOf(text[k], previous);
+                previous = text[k];
+            }
+        }
+        lines.back().insert(lines.back().end(), text.begin() + long(i), text.begin() + long(wordEnd));
+        lineWidth += wordWidth;
+        i = wordEnd;
+    }
+
+    const float lineHeight = font.getLineHeight() / scale;
+    const float pageW = float(texture_->getPixelsWide()), pageH = float(texture_->getPixelsHigh());
+    std::vector<float> widths(lines.size(), 0.f);
+    std::vector<size_t> lineStart(lines.size(), 0);
+    float widest = 0.f;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        lineStart[l] = quads_.size();
+        float pen = 0.f, right = 0.f;
+        uint32_t previous = 0;
+        // Line 0 is the top line; y grows upwards from the last line's bottom.
+        float top = float(lines.size() - l) * lineHeight;
+        for (uint32_t cp : lines[l]) {
+            const BMFontGlyph* g = font.glyph(cp);
+            if (!g) continue;
+            pen += font.kerning(previous, cp) / scale;
+            previous = cp;
+            if (quads_.size() >= kMaxGlyphQuads) break;
+            float x1 = pen + g->xOffset / scale;
+            float y2 = top - g->yOffset / scale;
+            float x2 = x1 + g->rect.size.width / scale;
+            float y1 = y2 - g->rect.size.height / scale;
+            float u1 = (g->rect.origin.x + imageOffset_.x) / pageW;
+            float v1 = (g->rect.origin.y + imageOffset_.y) / pageH;
+            float u2 = u1 + g->rect.size.width / pageW;
+            float v2 = v1 + g->rect.size.height / pageH;
+            Quad q{};
+            q.bl.position = Vec2(x1, y1);
+            q.br.position = Vec2(x2, y1);
+            q.tl.position = Vec2(x1, y2);
+            q.tr.position = Vec2(x2, y2);
+            q.bl.texCoord = Tex2F(u1, v2);
+            q.br.texCoord = Tex2F(u2, v2);
+            q.tl.texCoord = Tex2F(u1, v1);
+            q.tr.texCoord = Tex2F(u2, v1);
+            quads_.push_back(q);
+            pen += g->xAdvance / scale;
+            right = std::max(right, std::max(pen, x2));
+        }
+        widths[l] = right;
+        widest = std::max(widest, right);
+    }
+
+    // Align each line against the widest one.
+    if (alignment_ != TextAlignment::Left) {
+        for (size_t l = 0; l < lines.size(); ++l) {
+            float shift = widest - widths[l];
+            if (alignment_ == TextAlignment::Center) shift /= 2.f;
+            size_t endQuad = l + 1 < lines.size() ? lineStart[l + 1] : quads_.size();
+            for (size_t q = lineStart[l]; q < endQuad; ++q) {
+                quads_[q].bl.position.x += shift;
+                quads_[q].br.position.x += shift;
+                quads_[q].tl.position.x += shift;
+                quads_[q].tr.position.x += shift;
+            }
+        }
+    }
+    setContentSize(Size(widest, float(lines.size()) * lineHeight));
+
+    if (indices_.size() < quads_.size() * 6) {
+        for (size_t q = indices_.size() / 6; q < quads_.size(); ++q) {
+            auto base = uint16_t(q * 4);
+            uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                uint16_t(base + 1), uint16_t(base + 3), uint16_t(base + 2)};
+            indices_.insert(indices_.end(), quad, quad + 6);
+        }
+    }
+    appliedColor_ = Color4B(0, 0, 0, 0);
+    applyColor();
+}
+
+void LabelBMFont::applyColor() {
+    Color3B c = getDisplayedColor();
+    uint8_t o = getDisplayedOpacity();
+    Color4B v(uint8_t(c.r * o / 255), uint8_t(c.g * o / 255), uint8_t(c.b * o / 255), o);
+    for (Quad& q : quads_) q.bl.color = q.br.color = q.tl.color = q.tr.color = v;
+    appliedColor_ = Color4B(c, o);
+}
+
+void LabelBMFont::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (quads_.empty() || !texture_) return;
+    if (Color4B(getDisplayedColor(), getDisplayedOpacity()) != appliedColor_) applyColor();
+    DrawCommand cmd = DrawCommand::fromVertices(&quads_[0].bl, int(quads_.size() * 4), Primitive::Triangles, transform);
+    cmd.indices = indices_.data();
+    cmd.count = int(quads_.size() * 6);
+    cmd.texture = texture_;
+    cmd.blend = blend_;
+    renderer.draw(cmd);
+}
+
+}  // namespace engine

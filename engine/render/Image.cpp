@@ -1,0 +1,127 @@
+#include "engine/render/Image.h"
+
+#include <png.h>
+#include <csetjmp>
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+bool Image::initWithPngData(const uint8_t* data, size_t size, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        data_.clear();
+        width_ = height_ = 0;
+        return false;
+    };
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not a PNG");
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, data, size)) return fail(img.message);
+    if (img.width == 0 || img.height == 0 || img.width > unsigned(kMaxDimension) ||
+        img.height > unsigned(kMaxDimension)) {
+        png_image_free(&img);
+        return fail("size out of range");
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
+        std::string why = img.message;
+        png_image_free(&img);
+        return fail(why);
+    }
+    width_ = int(img.width);
+    height_ = int(img.height);
+    data_ = std::move(pixels);
+    return true;
+}
+
+bool Image::initWithRgba(std::vector<uint8_t> rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) return false;
+    data_ = std::move(rgba);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void Image::premultiplyAlpha() {
+    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
+        unsigned a = data_[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) data_[i + c] = uint8_t((data_[i + c] * a + 127) / 255);
+    }
+}
+
+bool Image::saveToPng(const std::string& path) const {
+    if (data_.empty()) return false;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(width_);
+    img.height = png_uint_32(height_);
+    img.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&img, path.c_str(), 0, data_.data(), 0, nullptr)) {
+        log("Image: cannot write %s (%s)", path.c_str(), img.message);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+void jpegErrorExit(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+}  // namespace
+
+bool Image::saveToJpeg(const std::string& path, int quality) const {
+    if (data_.empty()) return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        log("Image: cannot open %s for writing", path.c_str());
+        return false;
+    }
+    // Alpha dropped row by row; the buffer lives outside the setjmp scope.
+    std::vector<uint8_t> row(size_t(width_) * 3);
+    jpeg_compress_struct cinfo{};
+    JpegError err{};
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(file);
+        log("Image: JPEG encoding of %s failed", path.c_str());
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = JDIMENSION(width_);
+    cinfo.image_height = JDIMENSION(height_);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint8_t* src = data_.data() + size_t(cinfo.next_scanline) * size_t(width_) * 4;
+        for (int x = 0; x < width_; ++x) {
+            row[size_t(x) * 3] = src[x * 4];
+            row[size_t(x) * 3 + 1] = src[x * 4 + 1];
+            row[size_t(x) * 3 + 2] = src[x * 4 + 2];
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    bool ok = std::fclose(file) == 0;
+    if (!ok) log("Image: cannot finish writing %s", path.c_str());
+    return ok;
+}
+
+}  // namespace engine

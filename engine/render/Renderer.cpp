@@ -1,0 +1,105 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+void Renderer::beginFrame() {
+    Director* director = Director::getInstance();
+    designSize_ = director->getWinSize();
+    viewport_ = director->getViewportInPixels();
+    targets_.clear();
+    scissors_.clear();
+    drawCalls_ = 0;
+    vertices_ = 0;
+    onBeginFrame();
+}
+
+void Renderer::endFrame() {
+    while (!targets_.empty()) popRenderTarget();
+    onEndFrame();
+}
+
+void Renderer::draw(const DrawCommand& command) {
+    if (command.count <= 0 || !command.positions) return;
+    ++drawCalls_;
+    ++totalDrawCalls_;
+    vertices_ += static_cast<unsigned long>(command.count);
+    onDraw(command);
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    // Points to pixels of the current target; the design space maps onto the viewport.
+    float sx = designSize_.width > 0 ? viewport_.size.width / designSize_.width : 1.f;
+    float sy = designSize_.height > 0 ? viewport_.size.height / designSize_.height : 1.f;
+    Rect px(viewport_.origin.x + worldRect.origin.x * sx, viewport_.origin.y + worldRect.origin.y * sy,
+            worldRect.size.width * sx, worldRect.size.height * sy);
+    if (!scissors_.empty()) {
+        const Rect& outer = scissors_.back();
+        float x0 = std::max(px.getMinX(), outer.getMinX());
+        float y0 = std::max(px.getMinY(), outer.getMinY());
+        float x1 = std::min(px.getMaxX(), outer.getMaxX());
+        float y1 = std::min(px.getMaxY(), outer.getMaxY());
+        px = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    }
+    scissors_.push_back(px);
+    applyScissor();
+}
+
+void Renderer::popScissor() {
+    if (scissors_.empty()) return;
+    scissors_.pop_back();
+    applyScissor();
+}
+
+void Renderer::applyScissor() {
+    if (scissors_.empty()) onScissor(false, Rect());
+    else onScissor(true, scissors_.back());
+}
+
+bool Renderer::pushRenderTarget(Texture2D* target, const Size& pointSize) {
+    if (!target || pointSize.width <= 0.f || pointSize.height <= 0.f) return false;
+    if (!onPushRenderTarget(target)) return false;
+    targets_.push_back({target, designSize_, viewport_});
+    designSize_ = pointSize;
+    viewport_ = Rect(0.f, 0.f, float(target->getPixelsWide()), float(target->getPixelsHigh()));
+    onRenderTargetChanged(target);
+    return true;
+}
+
+void Renderer::popRenderTarget() {
+    if (targets_.empty()) return;
+    TargetState previous = targets_.back();
+    targets_.pop_back();
+    designSize_ = previous.designSize;
+    viewport_ = previous.viewport;
+    onRenderTargetChanged(targets_.empty() ? nullptr : targets_.back().texture);
+}
+
+bool Renderer::readPixels(int, int, int width, int height, std::vector<uint8_t>& rgbaTopDown) {
+    if (width <= 0 || height <= 0) return false;
+    rgbaTopDown.assign(size_t(width) * size_t(height) * 4, 0);
+    return true;
+}
+
+void Renderer::computeMvp(const AffineTransform& t, float m[16]) const {
+    // Orthographic projection of the design rectangle onto clip space (-1..1),
+    // times the node's 2D transform, column-major.
+    float w = designSize_.width > 0 ? designSize_.width : 1.f;
+    float h = designSize_.height > 0 ? designSize_.height : 1.f;
+    float px = 2.f / w, py = 2.f / h;
+    std::fill(m, m + 16, 0.f);
+    m[0] = px * t.a;
+    m[1] = py * t.b;
+    m[4] = px * t.c;
+    m[5] = py * t.d;
+    m[10] = 1.f;
+    m[12] = px * t.tx - 1.f;
+    m[13] = py * t.ty - 1.f;
+    m[15] = 1.f;
+}
+
+}  // namespace engine

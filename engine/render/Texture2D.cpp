@@ -1,0 +1,77 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+bool isPowerOfTwoValue(int v) { return v > 0 && (v & (v - 1)) == 0; }
+}  // namespace
+
+Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension ||
+        rgba.size() != size_t(width) * size_t(height) * 4)
+        return nullptr;
+    Texture2D* t = new Texture2D();
+    t->pixels_ = std::move(rgba);
+    t->width_ = width;
+    t->height_ = height;
+    t->autorelease();
+    return t;
+}
+
+Texture2D::~Texture2D() {
+    if (name_ != 0) pendingDeletes().push_back({context_, name_});
+}
+
+std::vector<Texture2D::PendingDelete>& Texture2D::pendingDeletes() {
+    static std::vector<PendingDelete> pending;
+    return pending;
+}
+
+Size Texture2D::getContentSize() const {
+    float scale = Director::getInstance()->getContentScaleFactor();
+    return Size(float(width_) / scale, float(height_) / scale);
+}
+
+void Texture2D::updatePixels(std::vector<uint8_t> rgba) {
+    if (rgba.size() != pixels_.size()) return;
+    pixels_ = std::move(rgba);
+    pixelsDirty_ = true;
+}
+
+bool Texture2D::isPowerOfTwo() const { return isPowerOfTwoValue(width_) && isPowerOfTwoValue(height_); }
+
+void Texture2D::setTexParameters(const TexParams& params) {
+    TexParams p = params;
+    // ES 2.0 samples a non-power-of-two texture as black when it repeats.
+    if ((p.wrapS == gl::kRepeat || p.wrapT == gl::kRepeat) && !isPowerOfTwo()) {
+        log("Texture2D: %dx%d is not a power of two; REPEAT falls back to clamping", width_, height_);
+        if (p.wrapS == gl::kRepeat) p.wrapS = gl::kClampToEdge;
+        if (p.wrapT == gl::kRepeat) p.wrapT = gl::kClampToEdge;
+    }
+    if (p == params_) return;
+    params_ = p;
+    paramsDirty_ = true;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    TexParams p = params_;
+    p.minFilter = p.magFilter = gl::kLinear;
+    setTexParameters(p);
+}
+
+void Texture2D::setAliasTexParameters() {
+    TexParams p = params_;
+    p.minFilter = p.magFilter = gl::kNearest;
+    setTexParameters(p);
+}
+
+void Texture2D::setBackendHandle(unsigned long context, unsigned int name) {
+    context_ = context;
+    name_ = name;
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/render/gles2/GLES2Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+unsigned long nextContextId = 1;
+
+std::set<unsigned long>& liveContexts() {
+    static std::set<unsigned long> live;
+    return live;
+}
+
+GLuint compileShader(GLenum type, const std::string& source, const std::string& key) {
+    GLuint shader = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(shader, 1, &src, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {0};
+        glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
+        log("GLES2Renderer: shader of %s does not compile: %s", key.c_str(), info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLES2Renderer::GLES2Renderer() : context_(nextContextId++) {
+    liveContexts().insert(context_);
+    // Untextured draws sample one white pixel, so one program serves all.
+    std::vector<uint8_t> white(4, 255);
+    white_ = Texture2D::createWithPixels(white, 1, 1);
+    white_->retain();
+}
+
+GLES2Renderer::~GLES2Renderer() {
+    deletePendingTextures();
+    for (auto& fb : framebuffers_) glDeleteFramebuffers(1, &fb.second);
+    for (GLuint name : ownTextures_) glDeleteTextures(1, &name);
+    liveContexts().erase(context_);
+    white_->release();
+}
+
+void GLES2Renderer::deletePendingTextures() {
+    auto& pending = Texture2D::pendingDeletes();
+    auto& live = liveContexts();
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&](const Texture2D::PendingDelete& p) {
+                                     if (p.context == context_) {
+                                         auto fb = framebuffers_.find(p.name);
+                                         if (fb != framebuffers_.end()) {
+                                             glDeleteFramebuffers(1, &fb->second);
+                                             framebuffers_.erase(fb);
+                                         }
+                                         glDeleteTextures(1, &p.name);
+                                         state_.forgetTexture(p.name);
+                                         ownTextures_.erase(p.name);
+                                         return true;
+                                     }
+                                     // Names of a context that is gone went with it.
+                                     return live.count(p.context) == 0;
+                                 }),
+                  pending.end());
+}
+
+void GLES2Renderer::onBeginFrame() {
+    state_.invalidate();
+    deletePendingTextures();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameFramebuffer_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(GLint(viewport_.origin.x), GLint(viewport_.origin.y), GLsizei(viewport_.size.width),
+               GLsizei(viewport_.size.height));
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLES2Renderer::onEndFrame() { glFlush(); }
+
+bool GLES2Renderer::prepareProgram(GLProgram* program) {
+    if (program->getBackendContext() == context_ && program->getProgram() != 0) return true;
+    if (program->getBackendContext() == context_ && program->isBroken()) return false;
+    const std::string& key = program->getKey();
+    GLuint vs = compileShader(GL_VERTEX_SHADER, program->getVertexSource(), key);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, program->getFragmentSource(), key);
+    GLuint name = 0;
+    if (vs && fs) {
+        name = glCreateProgram();
+        glAttachShader(name, vs);
+        glAttachShader(name, fs);
+        glBindAttribLocation(name, GLProgram::kAttribPosition, "a_position");
+        glBindAttribLocation(name, GLProgram::kAttribColor, "a_color");
+        glBindAttribLocation(name, GLProgram::kAttribTexCoord, "a_texCoord");
+        glLinkProgram(name);
+        GLint ok = 0;
+        glGetProgramiv(name, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char info[512] = {0};
+            glGetProgramInfoLog(name, sizeof info - 1, nullptr, info);
+            log("GLES2Renderer: program %s does not link: %s", key.c_str(), info);
+            glDeleteProgram(name);
+            name = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!name) {
+        program->setBackendHandle(context_, 0, -1, -1, -1);
+        program->setBroken(true);
+        return false;
+    }
+    program->setBackendHandle(context_, name, glGetUniformLocation(name, "u_MVPMatrix"),
+                              glGetUniformLocation(name, "u_texture"),
+                              glGetUniformLocation(name, "u_colorScale"));
+    return true;
+}
+
+GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
+    bool fresh = texture->getBackendContext() != context_ || texture->getName() == 0;
+    GLuint name = fresh ? 0 : texture->getName();
+    if (fresh) {
+        glGenTextures(1, &name);
+        ownTextures_.insert(name);
+        texture->setBackendHandle(context_, name);
+    }
+    state_.bindTexture2D(name);
+    if (fresh || texture->isPixelsDirty()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->getPixels().empty() ? nullptr : texture->getPixels().data());
+    }
+    if (fresh || texture->isParamsDirty()) {
+        const TexParams& p = texture->getTexParameters();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(p.minFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(p.magFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(p.wrapS));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(p.wrapT));
+    }
+    texture->clearDirty();
+    return name;
+}
+
+void GLES2Renderer::onDraw(const DrawCommand& cmd) {
+    GLProgram* program = cmd.program ? cmd.program
+                                     : ShaderCache::getInstance()->programForKey(kShaderPositionTextureColor);
+    if (!program || !prepareProgram(program)) return;
+    state_.useProgram(program->getProgram());
+
+    float mvp[16];
+    computeMvp(cmd.transform, mvp);
+    glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, mvp);
+    float a = globalAlpha_;
+    // Premultiplied colours fade by scaling every channel.
+    glUniform4f(program->getColorScaleLocation(), a, a, a, a);
+    glUniform1i(program->getTextureLocation(), 0);
+
+    prepareTexture(cmd.texture ? cmd.texture : white_);
+    state_.blendFunc(cmd.blend);
+
+    state_.enableVertexAttribs(true, cmd.colors != nullptr, cmd.texCoords != nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, cmd.stride, cmd.positions);
+    if (cmd.colors)
+        glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, cmd.stride, cmd.colors);
+    else
+        glVertexAttrib4f(GLProgram::kAttribColor, 1.f, 1.f, 1.f, 1.f);
+    if (cmd.texCoords)
+        glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, cmd.stride, cmd.texCoords);
+    else
+        glVertexAttrib4f(GLProgram::kAttribTexCoord, 0.f, 0.f, 0.f, 1.f);
+
+    GLenum mode = static_cast<GLenum>(cmd.primitive);
+    if (cmd.indices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glDrawElements(mode, cmd.count, GL_UNSIGNED_SHORT, cmd.indices + cmd.first);
+    } else {
+        glDrawArrays(mode, cmd.first, cmd.count);
+    }
+}
+
+void GLES2Renderer::onClear(const Color4F& c) {
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLES2Renderer::onScissor(bool enabled, const Rect& px) {
+    if (!enabled) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(px.origin.x + 0.5f), GLint(px.origin.y + 0.5f), GLsizei(px.size.width + 0.5f),
+              GLsizei(px.size.height + 0.5f));
+}
+
+bool GLES2Renderer::onPushRenderTarget(Texture2D* target) {
+    GLuint name = prepareTexture(target);
+    if (framebuffers_.count(name)) return true;
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frameFramebuffer_));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("GLES2Renderer: render target %dx%d is incomplete (0x%x)", target->getPixelsWide(),
+            target->getPixelsHigh(), status);
+        glDeleteFramebuffers(1, &fbo);
+        return false;
+    }
+    framebuffers_[name] = fbo;
+    return true;
+}
+
+void GLES2Renderer::onRenderTargetChanged(Texture2D* target) {
+    GLuint fbo = GLuint(frameFramebuffer_);
+    if (target) {
+        auto it = framebuffers_.find(target->getName());
+        if (it != framebuffers_.end()) fbo = it->second;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(GLint(viewport_.origin.x), GLint(viewport_.origin.y), GLsizei(viewport_.size.width),
+               GLsizei(viewport_.size.height));
+}
+
+bool GLES2Renderer::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out) {
+    if (width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    out.resize(bottomUp.size());
+    size_t rowBytes = size_t(width) * 4;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(out.data() + size_t(row) * rowBytes,
+                    bottomUp.data() + size_t(height - 1 - row) * rowBytes, rowBytes);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+/// The backend with no GL at all: it only counts what would be drawn, and
+/// remembers the last command's texture and blend for tests. Made by
+/// `createRenderer(RendererKind::Null)`.
+class NullRenderer : public Renderer {
+public:
+    RendererKind getKind() const override { return RendererKind::Null; }
+    Texture2D* getLastTexture() const { return lastTexture_; }
+    const BlendFunc& getLastBlend() const { return lastBlend_; }
+
+protected:
+    void onBeginFrame() override {}
+    void onDraw(const DrawCommand& command) override {
+        lastTexture_ = command.texture;
+        lastBlend_ = command.blend;
+    }
+    void onScissor(bool, const Rect&) override {}
+    bool onPushRenderTarget(Texture2D*) override { return true; }
+    void onRenderTargetChanged(Texture2D*) override {}
+
+private:
+    Texture2D* lastTexture_ = nullptr;
+    BlendFunc lastBlend_;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/sprite/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/SpriteBatchNode.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
+
+namespace engine {
+
+namespace {
+template <class F>
+Sprite* make(F&& init) {
+    Sprite* s = new Sprite();
+    if (init(s)) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+}  // namespace
+
+Sprite* Sprite::create() {
+    return make([](Sprite* s) { return s->init(); });
+}
+Sprite* Sprite::create(const std::string& file) {
+    return make([&](Sprite* s) { return s->initWithFile(file); });
+}
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return make([&](Sprite* s) { return texture && s->initWithTexture(texture); });
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return make([&](Sprite* s) { return texture && s->initWithTexture(texture, rect, rotated); });
+}
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    return make([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+}
+
+Sprite::~Sprite() { releaseAndNull(texture_); }
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) {
+        log("Sprite: no picture %s", file.c_str());
+        return false;
+    }
+    return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
+}
+
+bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) {
+        log("Sprite: no picture %s", file.c_str());
+        return false;
+    }
+    return initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    if (!texture) return false;
+    return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    flipX_ = flipY_ = false;
+    frameOffset_ = Vec2();
+    blend_ = BlendFunc::premultiplied();
+    quad_ = Quad{};
+    // Virtual on purpose: subclasses see the texture and rect being set.
+    setTexture(texture);
+    setTextureRect(rect, rotated, rect.size);
+    updateColor();
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return false;
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    setDisplayFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name);
+    if (!frame) {
+        log("Sprite: no sprite frame %s", name.c_str());
+        return false;
+    }
+    return initWithSpriteFrame(frame);
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (batchNode_ && texture != batchNode_->getTexture()) {
+        ENGINE_ASSERT(false, "a sprite in a batch shows the batch's texture only");
+        return;
+    }
+    assignRetained(texture_, texture);
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rectRotated_ = rotated;
+    setContentSize(untrimmedSize);
+    rect_ = rect;
+    updateTextureCoords(rect);
+
+    Vec2 relativeOffset = frameOffset_;
+    if (flipX_) relativeOffset.x = -relativeOffset.x;
+    if (flipY_) relativeOffset.y = -relativeOffset.y;
+    offsetPosition_.x = relativeOffset.x + (contentSize_.width - rect.size.width) / 2.f;
+    offsetPosition_.y = relativeOffset.y + (contentSize_.height - rect.size.height) / 2.f;
+
+    float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
+    float x2 = x1 + rect.size.width, y2 = y1 + rect.size.height;
+    quad_.bl.position = Vec2(x1, y1);
+    quad_.br.position = Vec2(x2, y1);
+    quad_.tl.position = Vec2(x1, y2);
+    quad_.tr.position = Vec2(x2, y2);
+}
+
+void Sprite::updateTextureCoords(const Rect& rect) {
+    if (!texture_) return;
+    float scale = Director::getInstance()->getContentScaleFactor();
+    float w = float(texture_->getPixelsWide()), h = float(texture_->getPixelsHigh());
+    float x = rect.origin.x * scale, y = rect.origin.y * scale;
+    float rw = rect.size.width * scale, rh = rect.size.height * scale;
+    if (rectRotated_) {
+        // Stored a quarter turn clockwise: the picture's left edge runs along
+        // the top of its place in the texture.
+        float left = x / w, right = (x + rh) / w, top = y / h, bottom = (y + rw) / h;
+        if (flipX_) std::swap(top, bottom);
+        if (flipY_) std::swap(left, right);
+        quad_.bl.texCoord = Tex2F(left, top);
+        quad_.br.texCoord = Tex2F(left, bottom);
+        quad_.tl.texCoord = Tex2F(right, top);
+        quad_.tr.texCoord = Tex2F(right, bottom);
+    } else {
+        float left = x / w, right = (x + rw) / w, top = y / h, bottom = (y + rh) / h;
+        if (flipX_) std::swap(left, right);
+        if (flipY_) std::swap(top, bottom);
+        quad_.bl.texCoord = Tex2F(left, bottom);
+        quad_.br.texCoord = Tex2F(right, bottom);
+        quad_.tl.texCoord = Tex2F(left, top);
+        quad_.tr.texCoord = Tex2F(right, top);
+    }
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frameOffset_ = frame->getOffset();
+    if (frame->getTexture() != texture_) setTexture(frame->getTexture());
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_ && frame->getRect() == rect_ &&
+           frame->getOffset() == frameOffset_;
+}
+
+void Sprite::setOpacity(uint8_t opacity) {
+    Node::setOpacity(opacity);
+    updateColor();
+}
+
+void Sprite::setColor(const Color3B& color) {
+    Node::setColor(color);
+    updateColor();
+}
+
+void Sprite::setFlipX(bool flip) {
+    if (flip == flipX_) return;
+    flipX_ = flip;
+    setTextureRect(rect_, rectRotated_, contentSize_);
+}
+
+void Sprite::setFlipY(bool flip) {
+    if (flip == flipY_) return;
+    flipY_ = flip;
+    setTextureRect(rect_, rectRotated_, contentSize_);
+}
+
+void Sprite::updateColor() {
+    Color3B c = getDisplayedColor();
+    uint8_t o = getDisplayedOpacity();
+    // Premultiplied pictures need premultiplied tints.
+    Color4B v(uint8_t(c.r * o / 255), uint8_t(c.g * o / 255), uint8_t(c.b * o / 255), o);
+    quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = v;
+    appliedColor_ = Color4B(c, o);
+    colorApplied_ = true;
+}
+
+void Sprite::updateColorIfNeeded() {
+    Color4B wanted(getDisplayedColor(), getDisplayedOpacity());
+    if (!colorApplied_ || wanted != appliedColor_) updateColor();
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!texture_ || batchNode_) return;
+    updateColorIfNeeded();
+    DrawCommand cmd = DrawCommand::fromVertices(&quad_.bl, 4, Primitive::TriangleStrip, transform);
+    cmd.texture = texture_;
+    cmd.blend = blend_;
+    renderer.draw(cmd);
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/sprite/SpriteBatchNode.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/sprite/Sprite.h"
+
+namespace engine {
+
+namespace {
+// 16-bit indices address 65536 vertices: 16384 quads per draw call.
+constexpr size_t kMaxQuadsPerDraw = 16384;
+}  // namespace
+
+SpriteBatchNode* SpriteBatchNode::create(const std::string& file, int capacity) {
+    SpriteBatchNode* b = new SpriteBatchNode();
+    if (b->initWithFile(file, capacity)) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
+    SpriteBatchNode* b = new SpriteBatchNode();
+    if (b->initWithTexture(texture, capacity)) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+SpriteBatchNode::~SpriteBatchNode() {
+    for (Node* child : children_)
+        if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatchNode(nullptr);
+    releaseAndNull(texture_);
+}
+
+bool SpriteBatchNode::initWithFile(const std::string& file, int capacity) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) {
+        log("SpriteBatchNode: no picture %s", file.c_str());
+        return false;
+    }
+    return initWithTexture(texture, capacity);
+}
+
+bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
+    if (!texture || !Node::init()) return false;
+    assignRetained(texture_, texture);
+    quads_.reserve(size_t(std::max(capacity, 1)));
+    return true;
+}
+
+void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    ENGINE_ASSERT(sprite != nullptr, "a sprite batch holds sprites only");
+    if (!sprite) return;
+    ENGINE_ASSERT(sprite->getTexture() == texture_, "a sprite batch holds sprites of its texture only");
+    if (sprite->getTexture() != texture_) return;
+    if (sprite->getParent()) return Node::addChild(child, zOrder, tag);  // refused (and reported) there
+    Node::addChild(child, zOrder, tag);
+    sprite->setBatchNode(this);
+}
+
+void SpriteBatchNode::removeChild(Node* child, bool cleanup) {
+    if (!child || child->getParent() != this) return;
+    if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatchNode(nullptr);
+    Node::removeChild(child, cleanup);
+}
+
+void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
+    for (Node* child : children_)
+        if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatchNode(nullptr);
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatch) {
+    sprite->updateColorIfNeeded();
+    Quad q = sprite->getQuad();
+    q.bl.position = toBatch.apply(q.bl.position);
+    q.br.position = toBatch.apply(q.br.position);
+    q.tl.position = toBatch.apply(q.tl.position);
+    q.tr.position = toBatch.apply(q.tr.position);
+    quads_.push_back(q);
+}
+
+namespace {
+// Walks a node's subtree in drawing order (children below zero first).
+template <class F>
+void walk(Node* node, const AffineTransform& parentToBatch, F&& emit) {
+    if (!node->isVisible()) return;
+    AffineTransform toBatch = parentToBatch.after(node->nodeToParentTransform());
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) walk(children[i], toBatch, emit);
+    emit(node, toBatch);
+    for (; i < children.size(); ++i) walk(children[i], toBatch, emit);
+}
+}  // namespace
+
+void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!visible_) return;
+    AffineTransform transform = parentTransform.after(nodeToParentTransform());
+    quads_.clear();
+    for (Node* child : getChildren()) {
+        walk(child, AffineTransform::identity(), [&](Node* node, const AffineTransform& toBatch) {
+            auto* sprite = dynamic_cast<Sprite*>(node);
+            if (sprite && sprite->getTexture() == texture_) appendSprite(sprite, toBatch);
+        });
+    }
+    if (quads_.empty()) return;
+
+    size_t needed = std::min(quads_.size(), kMaxQuadsPerDraw) * 6;
+    for (size_t q = indices_.size() / 6; indices_.size() < needed; ++q) {
+        auto base = uint16_t(q * 4);  // bl, br, tl, tr
+        uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                            uint16_t(base + 1), uint16_t(base + 3), uint16_t(base + 2)};
+        indices_.insert(indices_.end(), quad, quad + 6);
+    }
+    for (size_t start = 0; start < quads_.size(); start += kMaxQuadsPerDraw) {
+        size_t n = std::min(kMaxQuadsPerDraw, quads_.size() - start);
+        DrawCommand cmd = DrawCommand::fromVertices(&quads_[start].bl, int(n * 4), Primitive::Triangles, transform);
+        cmd.indices = indices_.data();
+        cmd.count = int(n * 6);
+        cmd.texture = texture_;
+        cmd.blend = blend_;
+        renderer.draw(cmd);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+// Sprites, batches, colour layers and scaled resources drawn offscreen and
+// read back as pixels.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/base/Log.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteBatchNode.h"
+
+using namespace engine;
+using namespace skykick::test;
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000FF;
+
+class SpriteDrawTest : public GLRenderTest {};
+
+TEST_F(SpriteDrawTest, SpriteCoversItsRectangleInItsColour) {
+    writeSolidPng(fixturePath("red.png"), 20, 10, Color4B(255, 0, 0, 255));
+    RefPtr<Node> root(Node::create());
+    Sprite* sprite = Sprite::create("red.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    sprite->setPosition(100, 200);  // anchor in the middle: covers x 90..110, y 195..205
+    root->addChild(sprite);
+
+    EXPECT_EQ(drawFrame(root.get()), 1u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(100, 200), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(91, 196), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(109, 204), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(88, 200), kBlack));
+    EXPECT_TRUE(colorNear(pixelAtPoint(112, 200), kBlack));
+    EXPECT_TRUE(colorNear(pixelAtPoint(100, 207), kBlack));
+
+    // Tint and opacity multiply the picture; white * (0, 255, 0) at half opacity.
+    writeSolidPng(fixturePath("white.png"), 8, 8, Color4B(255, 255, 255, 255));
+    Sprite* tinted = Sprite::create("white.png");
+    tinted->setPosition(200, 100);
+    tinted->setColor(Color3B(0, 255, 0));
+    tinted->setOpacity(128);
+    root->addChild(tinted);
+    drawFrame(root.get());
+    EXPECT_TRUE(colorNear(pixelAtPoint(200, 100), rgba(0, 128, 0)));
+
+    // Rotation by 90 degrees turns the 20x10 rectangle upright.
+    sprite->setRotation(90.f);
+    drawFrame(root.get());
+    EXPECT_TRUE(colorNear(pixelAtPoint(100, 208), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(107, 200), kBlack));
+}
+
+TEST_F(SpriteDrawTest, TextureRectWiderThanARepeatingTextureTiles) {
+    // Left half red, right half blue, 8x8 pixels (a power of two, so it repeats).
+    writePng(fixturePath("halves.png"), 8, 8, [](int x, int) {
+        return x < 4 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
+    });
+    RefPtr<Node> root(Node::create());
+    Sprite* sprite = Sprite::create("halves.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->getTexture()->setTexParameters(TexParams::linearRepeat());
+    sprite->setTextureRect(Rect(0, 0, 16, 8));
+    EXPECT_FLOAT_EQ(sprite->getQuad().br.texCoord.u, 2.f);
+    sprite->setAnchorPoint(Vec2());
+    sprite->setPosition(40, 40);
+    root->addChild(sprite);
+    drawFrame(root.get());
+    // Two copies side by side: red, blue, red, blue.
+    EXPECT_TRUE(colorNear(pixelAtPoint(41, 44), rgba(255, 0, 0), 40));
+    EXPECT_TRUE(colorNear(pixelAtPoint(46, 44), rgba(0, 0, 255), 40));
+    EXPECT_TRUE(colorNear(pixelAtPoint(49, 44), rgba(255, 0, 0), 40));
+    EXPECT_TRUE(colorNear(pixelAtPoint(54, 44), rgba(0, 0, 255), 40));
+}
+
+TEST_F(SpriteDrawTest, TwoHundredSpritesInABatchTakeOneDrawCall) {
+    writeSolidPng(fixturePath("dot.png"), 4, 4, Color4B(255, 255, 0, 255));
+    RefPtr<Node> root(Node::create());
+    SpriteBatchNode* batch = SpriteBatchNode::create("dot.png", 5);  // grows past 5
+    ASSERT_NE(batch, nullptr);
+    root->addChild(batch);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 200; ++i) {
+        Sprite* s = Sprite::createWithTexture(batch->getTexture());
+        s->setPosition(float(10 + (i % 20) * 15), float(10 + (i / 20) * 15));
+        batch->addChild(s);
+        sprites.push_back(s);
+    }
+    EXPECT_EQ(drawFrame(root.get()), 1u);
+    EXPECT_GE(batch->getCapacity(), 200u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(10, 10), rgba(255, 255, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(295, 145), rgba(255, 255, 0)));
+
+    // Visibility, scale and anchor of the children are honoured.
+    sprites[0]->setVisible(false);
+    sprites[1]->setScale(3.f);  // at (25, 10): 12x12 around it
+    sprites[2]->setAnchorPoint(Vec2(0, 0));  // at (40, 10): covers 40..44
+    EXPECT_EQ(drawFrame(root.get()), 1u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(10, 10), kBlack));
+    EXPECT_TRUE(colorNear(pixelAtPoint(30, 14), rgba(255, 255, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(43, 13), rgba(255, 255, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(39, 9), kBlack));
+
+    // The same 200 as single sprites cost 200 draw calls.
+    RefPtr<Node> loose(Node::create());
+    for (int i = 0; i < 200; ++i) loose->addChild(Sprite::create("dot.png"));
+    EXPECT_EQ(drawFrame(loose.get()), 200u);
+}
+
+TEST_F(SpriteDrawTest, BatchRefusesSpritesOfAnotherTexture) {
+    writeSolidPng(fixturePath("a.png"), 4, 4, Color4B(255, 0, 0, 255));
+    writeSolidPng(fixturePath("b.png"), 4, 4, Color4B(0, 255, 0, 255));
+    int boxes = 0;
+    setMessageBoxObserver([&](const std::string&, const std::string&) { ++boxes; });
+    RefPtr<SpriteBatchNode> batch(SpriteBatchNode::create("a.png", 2));
+    Sprite* foreign = Sprite::create("b.png");
+    batch->addChild(foreign);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(boxes, 1);
+    setMessageBoxObserver(nullptr);
+
+    Sprite* own = Sprite::create("a.png");
+    batch->addChild(own);
+    own->removeFromParent();
+    EXPECT_EQ(own->getBatchNode(), nullptr);
+}
+
+TEST_F(SpriteDrawTest, ColourLayerFillsAndFades) {
+    RefPtr<LayerColor> layer(LayerColor::create(Color4B(0, 0, 255, 255), 100, 50));
+    layer->setPosition(10, 10);
+    drawFrame(layer.get());
+    EXPECT_TRUE(colorNear(pixelAtPoint(60, 30), rgba(0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(115, 30), kBlack));
+    layer->setOpacity(64);
+    drawFrame(layer.get());
+    EXPECT_TRUE(colorNear(pixelAtPoint(60, 30), rgba(0, 0, 64)));
+}
+
+TEST_F(SpriteDrawTest, HdPicturesAtScaleTwoCoverTheSamePoints) {
+    writeSolidPng(fixturePath("pic.png"), 10, 10, Color4B(255, 0, 0, 255));
+    writeSolidPng(fixturePath("hd/pic.png"), 20, 20, Color4B(0, 255, 0, 255));
+    useScale(2.f);
+    RefPtr<Node> root(Node::create());
+    Sprite* sprite = Sprite::create("pic.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 20);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+    sprite->setPosition(50, 50);
+    root->addChild(sprite);
+    drawFrame(root.get());
+    // The hd picture is shown; 10x10 points = 20x20 pixels around (100, 860).
+    EXPECT_TRUE(colorNear(pixelAtPoint(50, 50), rgba(0, 255, 0)));
+    EXPECT_TRUE(colorNear(surface_->pixelAt(91, 960 - 109), rgba(0, 255, 0)));
+    EXPECT_TRUE(colorNear(surface_->pixelAt(88, 960 - 100), kBlack));
+    EXPECT_TRUE(colorNear(surface_->pixelAt(112, 960 - 100), kBlack));
+}
+
+TEST_F(SpriteDrawTest, DirectorDrawsTheRunningSceneOnTheWholeSurface) {
+    useScale(2.f);
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 0, 255, 255)));
+    director->runWithScene(scene);
+    director->drawScene();
+    EXPECT_TRUE(colorNear(surface_->pixelAt(0, 0), rgba(255, 0, 255)));
+    EXPECT_TRUE(colorNear(surface_->pixelAt(639, 959), rgba(255, 0, 255)));
+    EXPECT_TRUE(colorNear(surface_->pixelAt(320, 480), rgba(255, 0, 255)));
+    director->end();
+}
+
+TEST_F(SpriteDrawTest, ACustomNodeDrawsItsOwnTrianglesOnBothBackends) {
+    struct Triangle : Node {
+        void draw(Renderer& renderer, const AffineTransform& transform) override {
+            static const Vec2 positions[3] = {{0, 0}, {40, 0}, {0, 40}};
+            static const Color4B colors[3] = {{0, 255, 255, 255}, {0, 255, 255, 255}, {0, 255, 255, 255}};
+            DrawCommand cmd;
+            cmd.primitive = Primitive::Triangles;
+            cmd.positions = positions;
+            cmd.colors = colors;
+            cmd.count = 3;
+            cmd.transform = transform;
+            renderer.draw(cmd);
+        }
+    };
+    RefPtr<Triangle> node(new Triangle());
+    node->release();
+    node->setPosition(100, 100);
+    EXPECT_EQ(drawFrame(node.get()), 1u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(105, 105), rgba(0, 255, 255)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(135, 135), kBlack));
+
+    auto null = createRenderer(RendererKind::Null);
+    null->beginFrame();
+    node->visit(*null, AffineTransform::identity());
+    null->endFrame();
+    EXPECT_EQ(null->getDrawCallCount(), 1u);
+    EXPECT_EQ(null->getVertexCount(), 3u);
+}
+
+}  // namespace
