@@ -20,7 +20,8 @@ public:
 
     /// Logs "on facebook event %d" and queues an event of type 23 with value
     /// `code`; the event takes its own reference to `data` (may be nullptr).
-    /// Any thread; a caller on another thread must not touch `data` afterwards.
+    /// Main thread for a payload; a reporting thread passes its payload with
+    /// `reportEventAdopting`, which adds no reference.
     virtual void reportEvent(int code, engine::Ref* data);
     /// Passes five strings to "PublishToWall", in order.
     virtual void postToWall(const std::string& a, const std::string& b, const std::string& c,
