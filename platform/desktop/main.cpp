@@ -7,6 +7,7 @@
 #include "platform/desktop/DemoApplication.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop-services/DesktopServices.h"
 
 #ifndef SKYKICK_DEFAULT_RESOURCE_DIR
 #define SKYKICK_DEFAULT_RESOURCE_DIR "resources"
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     if (!options.language.empty()) engine::setLanguageCode(options.language);
     files->addSearchPath(options.resourceDir.empty() ? SKYKICK_DEFAULT_RESOURCE_DIR
                                                      : options.resourceDir);
+
+    // The desktop stands in for the device services with local files.
+    registerDesktopServices(files->getWritablePath(), [] { DesktopWindow::requestQuit(); });
 
     DesktopWindow window(options);
     if (!window.open()) return 1;
