@@ -75,6 +75,12 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Layer::removeChild(child, cleanup);
 }
 
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+    if (highlightedItem_ && state_ == State::TrackingTouch) highlightedItem_->unselected();
+    highlightedItem_ = nullptr;
+    Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
     if (!touch) return nullptr;
     const Vec2 location = touch->getLocation();

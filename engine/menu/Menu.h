@@ -40,6 +40,7 @@ public:
     void addChild(Node* child, int zOrder) override;
     void addChild(Node* child, int zOrder, int tag) override;
     void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;

@@ -49,7 +49,8 @@ bool MenuItem::isHittable() const {
 }
 
 bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
-    if (!isHittable()) return false;
+    // An empty item (a picture that did not load) covers no point at all.
+    if (!isHittable() || contentSize_.width <= 0.f || contentSize_.height <= 0.f) return false;
     Vec2 local = convertToNodeSpace(worldPoint);
     return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(local);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "engine/render/Texture2D.h"
+
 namespace engine {
 
 namespace {
@@ -57,7 +59,13 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned int numberOfPa
     return nullptr;
 }
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() { releaseAndNull(texture_); }
+
+void ParticleSystem::setTexture(Texture2D* texture) { assignRetained(texture_, texture); }
+
+void ParticleSystem::setBlendAdditive(bool additive) {
+    blend_ = additive ? BlendFunc::additive() : BlendFunc::premultiplied();
+}
 
 bool ParticleSystem::init() { return initWithTotalParticles(kDefaultTotalParticles); }
 

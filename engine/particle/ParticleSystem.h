@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
+
+class Texture2D;
 
 /// One live particle. Positions are in the system node's space (see
 /// `ParticleSystem::PositionType`), sizes in points, angles in degrees,
@@ -156,6 +159,17 @@ public:
     void setEndColorVar(const Color4F& color) { endColorVar_ = color; }
     const Color4F& getEndColorVar() const { return endColorVar_; }
 
+    /// The picture every particle shows (retained); nullptr draws nothing.
+    virtual void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_; }
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+    /// Additive: the source weighted by its alpha is added to what is below
+    /// (`BlendFunc::additive()`). Not additive: normal alpha blending of the
+    /// engine's premultiplied pictures (`BlendFunc::premultiplied()`).
+    void setBlendAdditive(bool additive);
+    bool isBlendAdditive() const { return blend_ == BlendFunc::additive(); }
+
     void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }
 
@@ -204,6 +218,8 @@ protected:
     Color4F endColor_{0, 0, 0, 0};
     Color4F endColorVar_{0, 0, 0, 0};
     PositionType positionType_ = PositionType::Grouped;
+    Texture2D* texture_ = nullptr;
+    BlendFunc blend_ = BlendFunc::premultiplied();
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
 namespace engine {
@@ -305,7 +306,16 @@ void ScrollView::onExit() {
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!isVisible()) return;
+    if (!clippingToBounds_) {
+        Layer::visit(renderer, parentTransform);
+        return;
+    }
+    // The scissor is axis-aligned: a rotated view clips to its bounding box.
+    AffineTransform toWorld = parentTransform.after(nodeToParentTransform());
+    renderer.pushScissor(toWorld.applyToRect(viewRect()));
     Layer::visit(renderer, parentTransform);
+    renderer.popScissor();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
+#include "engine/menu/MenuItemImage.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/scene/Layer.h"
 #include "StageFixture.h"
@@ -235,6 +236,22 @@ TEST_F(MenuTouches, AnItemBuiltFromATargetCallsItsMemberWithTheItem) {
     tap(Vec2(50, 400));
     ASSERT_EQ(screen.senders.size(), 1u);
     EXPECT_EQ(screen.senders[0], item);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTouches, AnImageItemWithAMissingPictureExistsButHitsNothing) {
+    int taps = 0;
+    auto* item = MenuItemImage::create("no-such-button.png", "", [&](Ref*) { ++taps; });
+    ASSERT_NE(item, nullptr);
+    item->setPosition(Vec2(160, 300));
+    menu->addChild(item);
+    EXPECT_EQ(item->getContentSize(), Size(0, 0));
+    EXPECT_EQ(item->getSelectedImage(), nullptr);
+    tap(Vec2(160, 300));
+    EXPECT_EQ(taps, 0);
 }
 
 }  // namespace
