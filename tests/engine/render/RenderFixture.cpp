@@ -124,7 +124,8 @@ unsigned int GLRenderTest::drawFrame(Node* root) {
 }
 
 uint32_t GLRenderTest::pixelAtPoint(float x, float y) {
-    int px = int(x * scale_), py = int((480.f - y) * scale_);
+    // The pixel whose lower-left corner is at the point.
+    int px = int(x * scale_), py = int((480.f - y) * scale_ - 0.5f);
     return surface_->pixelAt(px, py);
 }
 
