@@ -44,8 +44,8 @@ engine::Scene* makeDemoScene() {
         scene->addChild(ball);
     }
     for (int i = 0; i < 5; ++i) {
-        if (Sprite* coin = Sprite::create("coin.png")) {
-            coin->setPosition(Vec2(60.f + i * 50.f, origin.y + 300.f + (i % 2) * 30.f));
+        if (Sprite* coin = Sprite::create("coin-small.png")) {
+            coin->setPosition(Vec2(60.f + i * 50.f, origin.y + 340.f + (i % 2) * 24.f));
             coin->runAction(RepeatForever::create(
                 Sequence::create({ScaleTo::create(0.5f, 1.15f), ScaleTo::create(0.5f, 1.f)})));
             scene->addChild(coin);

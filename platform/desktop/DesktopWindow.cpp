@@ -60,7 +60,7 @@ bool DesktopWindow::open() {
     }
     SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
-    renderer_ = engine::createRenderer(engine::RendererKind::Gles2);
+    renderer_ = engine::createRenderer(engine::RendererKind::GLES2);
     if (!renderer_) {
         engine::log("cannot create the GLES2 renderer");
         return false;
