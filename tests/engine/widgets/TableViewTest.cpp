@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "StageFixture.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItem.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
@@ -189,6 +191,63 @@ TEST_F(Table, AHiddenTableTakesNoTouchAndForgetsAnEndedOne) {
     table->setVisible(true);
     tap(rowCentre(0));
     EXPECT_EQ(rows.touched, (std::vector<long>{0}));
+}
+
+}  // namespace
+
+namespace {
+
+struct ZoomWatcher : ScrollViewDelegate {
+    int zoomed = 0;
+    void scrollViewDidZoom(ScrollView*) override { ++zoomed; }
+};
+
+TEST_F(Table, TwoFingersZoomWithinTheScaleLimitsAndOneFingerNeverDoes) {
+    ScrollView* view = ScrollView::create(Size(200, 200));
+    view->getContainer()->setContentSize(Size(400, 400));
+    view->setPosition(Vec2(50, 50));
+    ZoomWatcher watcher;
+    view->setDelegate(&watcher);
+    scene->addChild(view);
+    touches()->touchBegan(1, Vec2(100, 150));
+    touches()->touchBegan(2, Vec2(200, 150));
+    EXPECT_EQ(view->getTouches().size(), 2u);
+    touches()->touchMoved(2, Vec2(300, 150));  // twice as far apart: but no zoom allowed
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.f);
+    EXPECT_EQ(watcher.zoomed, 0);
+    touches()->touchEnded(2, Vec2(300, 150));
+    touches()->touchEnded(1, Vec2(100, 150));
+
+    view->setMaxScale(1.5f);
+    touches()->touchBegan(3, Vec2(100, 150));
+    touches()->touchBegan(4, Vec2(200, 150));
+    touches()->touchMoved(4, Vec2(300, 150));
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.5f);  // held at the maximum
+    EXPECT_EQ(watcher.zoomed, 1);
+    touches()->touchBegan(5, Vec2(150, 160));  // a third finger is not the view's
+    EXPECT_EQ(view->getTouches().size(), 2u);
+    touches()->touchCancelled(4, Vec2(300, 150));
+    touches()->touchCancelled(3, Vec2(100, 150));
+    EXPECT_TRUE(view->getTouches().empty());
+    EXPECT_FALSE(view->isDragging());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Table, AButtonOverTheTableTakesItsTapBeforeTheRows) {
+    build();
+    int presses = 0;
+    MenuItem* yes = MenuItem::create([&](Ref*) { ++presses; });
+    yes->setContentSize(Size(40, 30));
+    yes->setPosition(rowCentre(1));  // an open dialog's button over row 1
+    scene->addChild(Menu::createWithItem(yes), 1000);
+    tap(rowCentre(1));
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(rows.touched.empty());
+    tap(rowCentre(2));  // beside the dialog the rows still answer
+    EXPECT_EQ(rows.touched, (std::vector<long>{2}));
 }
 
 }  // namespace
