@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray(nullptr); }
+Menu* Menu::create() {
+    return createWithArray(nullptr);
+}
 
 Menu* Menu::createWithItems(std::initializer_list<MenuItem*> items) {
     Array* array = Array::create();
@@ -18,7 +20,9 @@ Menu* Menu::createWithItems(std::initializer_list<MenuItem*> items) {
     return createWithArray(array);
 }
 
-Menu* Menu::createWithItem(MenuItem* item) { return createWithItems({item}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithItems({item});
+}
 
 Menu* Menu::createWithArray(Array* items) {
     Menu* menu = new (std::nothrow) Menu();
@@ -30,7 +34,9 @@ Menu* Menu::createWithArray(Array* items) {
     return nullptr;
 }
 
-bool Menu::init() { return initWithArray(nullptr); }
+bool Menu::init() {
+    return initWithArray(nullptr);
+}
 
 bool Menu::initWithArray(Array* items) {
     if (!Layer::init()) return false;
@@ -58,8 +64,12 @@ bool Menu::initWithArray(Array* items) {
     return true;
 }
 
-void Menu::addChild(Node* child) { Layer::addChild(child); }
-void Menu::addChild(Node* child, int zOrder) { Layer::addChild(child, zOrder); }
+void Menu::addChild(Node* child) {
+    Layer::addChild(child);
+}
+void Menu::addChild(Node* child, int zOrder) {
+    Layer::addChild(child, zOrder);
+}
 
 void Menu::addChild(Node* child, int zOrder, int tag) {
     ENGINE_ASSERT(dynamic_cast<MenuItem*>(child) != nullptr, "Menu only takes menu items");

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-MenuItem* MenuItem::create() { return create(MenuCallback()); }
+MenuItem* MenuItem::create() {
+    return create(MenuCallback());
+}
 
 MenuItem* MenuItem::create(const MenuCallback& callback) {
     MenuItem* item = new (std::nothrow) MenuItem();
@@ -16,7 +18,9 @@ MenuItem* MenuItem::create(const MenuCallback& callback) {
     return nullptr;
 }
 
-bool MenuItem::init() { return initWithCallback(MenuCallback()); }
+bool MenuItem::init() {
+    return initWithCallback(MenuCallback());
+}
 
 bool MenuItem::initWithCallback(const MenuCallback& callback) {
     // Items are laid out by their centre, as every screen places them.
@@ -37,11 +41,17 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
-Rect MenuItem::rect() const { return getBoundingBox(); }
+Rect MenuItem::rect() const {
+    return getBoundingBox();
+}
 
 bool MenuItem::isHittable() const {
     if (!isVisible() || getScaleX() == 0.f || getScaleY() == 0.f) return false;

@@ -16,8 +16,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage,
     return create(normalImage, selectedImage, nullptr, callback);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage,
-                                       Node* disabledImage, const MenuCallback& callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
+                                       const MenuCallback& callback) {
     MenuItemSprite* item = new (std::nothrow) MenuItemSprite();
     if (item && item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback)) {
         item->autorelease();
@@ -69,8 +69,10 @@ void MenuItemSprite::setDisabledImage(Node* image) {
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normalImage_;
-    if (!enabled_ && disabledImage_) shown = disabledImage_;
-    else if (enabled_ && selected_ && selectedImage_) shown = selectedImage_;
+    if (!enabled_ && disabledImage_)
+        shown = disabledImage_;
+    else if (enabled_ && selected_ && selectedImage_)
+        shown = selectedImage_;
     for (Node* image : {normalImage_, selectedImage_, disabledImage_})
         if (image) image->setVisible(image == shown);
 }

@@ -27,7 +27,9 @@ uint32_t nextRandom() {
     return x;
 }
 
-float clamp01(float v) { return std::min(1.f, std::max(0.f, v)); }
+float clamp01(float v) {
+    return std::min(1.f, std::max(0.f, v));
+}
 
 Color4F drawColor(const Color4F& base, const Color4F& variance) {
     Color4F c;
@@ -59,15 +61,21 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned int numberOfPa
     return nullptr;
 }
 
-ParticleSystem::~ParticleSystem() { releaseAndNull(texture_); }
+ParticleSystem::~ParticleSystem() {
+    releaseAndNull(texture_);
+}
 
-void ParticleSystem::setTexture(Texture2D* texture) { assignRetained(texture_, texture); }
+void ParticleSystem::setTexture(Texture2D* texture) {
+    assignRetained(texture_, texture);
+}
 
 void ParticleSystem::setBlendAdditive(bool additive) {
     blend_ = additive ? BlendFunc::additive() : BlendFunc::premultiplied();
 }
 
-bool ParticleSystem::init() { return initWithTotalParticles(kDefaultTotalParticles); }
+bool ParticleSystem::init() {
+    return initWithTotalParticles(kDefaultTotalParticles);
+}
 
 bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
     if (numberOfParticles == 0) return false;

@@ -35,7 +35,9 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(unsigned int nu
     return nullptr;
 }
 
-bool ParticleSystemQuad::init() { return initWithTotalParticles(kDefaultTotalParticles); }
+bool ParticleSystemQuad::init() {
+    return initWithTotalParticles(kDefaultTotalParticles);
+}
 
 bool ParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
     if (numberOfParticles > kMaxTotalParticles) {

@@ -23,7 +23,9 @@ constexpr float kBounceDuration = 0.15f;
 const char* const kCoastingKey = "ScrollView.coasting";
 const char* const kAnimationKey = "ScrollView.animation";
 
-float clampf(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
+float clampf(float v, float lo, float hi) {
+    return std::max(lo, std::min(v, hi));
+}
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
@@ -42,7 +44,9 @@ ScrollView::~ScrollView() {
     releaseAndNull(container_);
 }
 
-bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
+bool ScrollView::init() {
+    return initWithViewSize(Size(200, 200), nullptr);
+}
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!Layer::init()) return false;
@@ -94,7 +98,9 @@ Vec2 ScrollView::minContainerOffset() const {
     return Vec2(viewSize_.width - content.width * zoom, viewSize_.height - content.height * zoom);
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
+Vec2 ScrollView::maxContainerOffset() const {
+    return Vec2(0, 0);
+}
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (!container_) return;
@@ -150,7 +156,9 @@ void ScrollView::setZoomScale(float scale) {
     setContentOffset(container_->getPosition() + (centre - moved));
 }
 
-float ScrollView::getZoomScale() const { return container_ ? container_->getScale() : 1.f; }
+float ScrollView::getZoomScale() const {
+    return container_ ? container_->getScale() : 1.f;
+}
 
 void ScrollView::onScrolled() {
     if (delegate_) delegate_->scrollViewDidScroll(this);
@@ -172,7 +180,8 @@ void ScrollView::relocateContainer(bool animated) {
     if (!container_) return;
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     Vec2 current = container_->getPosition();
-    Vec2 target(std::max(std::min(current.x, hi.x), lo.x), std::max(std::min(current.y, hi.y), lo.y));
+    Vec2 target(std::max(std::min(current.x, hi.x), lo.x),
+                std::max(std::min(current.y, hi.y), lo.y));
     if (direction_ == Direction::Vertical) target.x = current.x;
     if (direction_ == Direction::Horizontal) target.y = current.y;
     if (target != current) setContentOffset(target, animated);
@@ -198,8 +207,8 @@ void ScrollView::deaccelerateScrolling(float) {
     // What the bounds took away is lost, then the rest slows down.
     scrollDistance_ = (next - current) * kCoastingKeptPerFrame;
     setContentOffset(next);
-    bool atEdge = next.y <= lo.y - inset.y || next.y >= hi.y + inset.y || next.x <= lo.x - inset.x ||
-                  next.x >= hi.x + inset.x;
+    bool atEdge = next.y <= lo.y - inset.y || next.y >= hi.y + inset.y ||
+                  next.x <= lo.x - inset.x || next.x >= hi.x + inset.x;
     if (scrollDistance_.length() <= kCoastingStopDistance || atEdge) {
         unschedule(kCoastingKey);
         relocateContainer(true);
@@ -254,10 +263,17 @@ void ScrollView::touchMoved(Touch* touch) {
         touchMoved_ = true;
         if (!viewRect().containsPoint(newPoint)) return;
         switch (direction_) {
-            case Direction::Vertical: step.x = 0; break;
-            case Direction::Horizontal: step.y = 0; break;
-            case Direction::None: step = Vec2(); break;
-            case Direction::Both: break;
+            case Direction::Vertical:
+                step.x = 0;
+                break;
+            case Direction::Horizontal:
+                step.y = 0;
+                break;
+            case Direction::None:
+                step = Vec2();
+                break;
+            case Direction::Both:
+                break;
         }
         scrollDistance_ = step;
         setContentOffset(container_->getPosition() + step);

@@ -50,7 +50,9 @@ unsigned int TableView::rowCount() {
     return dataSource_ ? dataSource_->numberOfCellsInTableView(this) : 0;
 }
 
-Size TableView::cellSize() { return dataSource_ ? dataSource_->cellSizeForTable(this) : Size(); }
+Size TableView::cellSize() {
+    return dataSource_ ? dataSource_->cellSizeForTable(this) : Size();
+}
 
 void TableView::updateContentSize() {
     cachedCount_ = rowCount();
@@ -105,7 +107,8 @@ TableViewCell* TableView::cellAtIndex(unsigned int index) const {
 Vec2 TableView::offsetFromIndex(unsigned int index) const {
     float h = cachedCellSize_.height;
     float y = h * static_cast<float>(index);
-    if (fillOrder_ == FillOrder::TopDown) y = getContainerSize().height - h * static_cast<float>(index + 1);
+    if (fillOrder_ == FillOrder::TopDown)
+        y = getContainerSize().height - h * static_cast<float>(index + 1);
     return Vec2(0, y);
 }
 
@@ -167,8 +170,9 @@ void TableView::showCellAtIndex(unsigned int index) {
         if (cell->getParent()) cell->removeFromParentAndCleanup(false);
         container_->addChild(cell);
     }
-    auto at = std::lower_bound(cellsUsed_.begin(), cellsUsed_.end(), index,
-                               [](const TableViewCell* c, unsigned int i) { return c->getIdx() < i; });
+    auto at =
+        std::lower_bound(cellsUsed_.begin(), cellsUsed_.end(), index,
+                         [](const TableViewCell* c, unsigned int i) { return c->getIdx() < i; });
     cellsUsed_.insert(at, cell);
 }
 
@@ -201,7 +205,8 @@ void TableView::layoutVisibleCells() {
     }
     for (TableViewCell* c : gone) moveCellOutOfSight(c);
     for (long i = first; i <= end; ++i)
-        if (!cellAtIndex(static_cast<unsigned int>(i))) showCellAtIndex(static_cast<unsigned int>(i));
+        if (!cellAtIndex(static_cast<unsigned int>(i)))
+            showCellAtIndex(static_cast<unsigned int>(i));
 }
 
 void TableView::onScrolled() {

@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuationByte(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 }  // namespace
 
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder,
@@ -15,7 +17,8 @@ TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placehol
                                                      TextAlignment alignment,
                                                      const std::string& fontName, float fontSize) {
     TextFieldTTF* field = new (std::nothrow) TextFieldTTF();
-    if (field && field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
+    if (field &&
+        field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
         field->autorelease();
         return field;
     }

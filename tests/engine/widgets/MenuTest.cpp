@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "StageFixture.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/menu/MenuItemImage.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/scene/Layer.h"
-#include "StageFixture.h"
 
 using namespace engine;
 

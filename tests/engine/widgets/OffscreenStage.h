@@ -19,7 +19,8 @@ class OffscreenStage : public ::testing::Test {
 protected:
     void SetUp() override {
         surface_ = engine::OffscreenSurface::create(320, 480);
-        ASSERT_TRUE(surface_) << "offscreen EGL (Mesa, surfaceless) is needed for the drawing tests";
+        ASSERT_TRUE(surface_)
+            << "offscreen EGL (Mesa, surfaceless) is needed for the drawing tests";
         ASSERT_TRUE(surface_->makeCurrent());
         surface_->attachToDirector(1.f);
         engine::Director::getInstance()->setDesignResolutionSize(
@@ -46,6 +47,7 @@ protected:
         return engine::Color3B(static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16),
                                static_cast<uint8_t>(p >> 8));
     }
+
 public:
     /// A white opaque texture, autoreleased.
     static engine::Texture2D* whiteTexture(int size = 8) {
@@ -64,10 +66,9 @@ inline ::testing::AssertionResult colorNear(const engine::Color3B& actual,
     auto near = [&](int a, int w) { return a - w <= tolerance && w - a <= tolerance; };
     if (near(actual.r, wanted.r) && near(actual.g, wanted.g) && near(actual.b, wanted.b))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-           << ") is not near (" << int(wanted.r) << ", " << int(wanted.g) << ", " << int(wanted.b)
-           << ")";
+    return ::testing::AssertionFailure() << "(" << int(actual.r) << ", " << int(actual.g) << ", "
+                                         << int(actual.b) << ") is not near (" << int(wanted.r)
+                                         << ", " << int(wanted.g) << ", " << int(wanted.b) << ")";
 }
 
 }  // namespace skykick::test

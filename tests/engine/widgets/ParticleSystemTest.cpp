@@ -177,9 +177,9 @@ TEST(ParticleSystem, GravityRadialAndTangentialAccelerationsPushTheRightWays) {
     };
     const Case cases[] = {
         {Vec2(0, -20), 0, 0, Vec2(0, -2)},
-        {Vec2(), 100, 0, Vec2(10, 0)},   // outwards from the node's origin
-        {Vec2(), -100, 0, Vec2(-10, 0)}, // inwards
-        {Vec2(), 0, 100, Vec2(0, 10)},   // a quarter turn counter-clockwise
+        {Vec2(), 100, 0, Vec2(10, 0)},    // outwards from the node's origin
+        {Vec2(), -100, 0, Vec2(-10, 0)},  // inwards
+        {Vec2(), 0, 100, Vec2(0, 10)},    // a quarter turn counter-clockwise
     };
     for (const Case& c : cases) {
         ParticleSystem* s = makeSystem(1, 0.f, 10.f);

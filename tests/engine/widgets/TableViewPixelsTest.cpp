@@ -14,8 +14,8 @@ using skykick::test::colorNear;
 
 namespace {
 
-const Color3B kRowColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255},
-                               {255, 0, 255}};
+const Color3B kRowColours[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                               {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
 
 /// Rows of 100 × 40 filled with a colour per row.
 struct ColouredRows : TableViewDataSource {
