@@ -1,0 +1,63 @@
+#include "Classes/GameApp.h"
+
+#include "Classes/Director.h"
+#include "Classes/GameAppNotifications.h"
+#include "Classes/io/Analitics.h"
+#include "Classes/io/Social.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "libs/kvutil/KvNotificationCenter.h"
+
+const ResourceDescription kSmallResource = {engine::Size(320, 480), "normal"};
+const ResourceDescription kHdResource = {engine::Size(640, 960), "hd"};
+const engine::Size kDesignResolutionSize = kSmallResource.size;
+
+namespace {
+constexpr double kFrameIntervalSeconds = 1.0 / 60.0;
+}
+
+GameApp::~GameApp() { KvNotificationCenter::sharedCenter()->removeListener(this); }
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setDesignResolutionSize(kDesignResolutionSize.width, kDesignResolutionSize.height,
+                                      engine::ResolutionPolicy::NoBorder);
+    director->setDepthTest(false);
+
+    // Frames wider than the small set take the hd pictures, drawn at twice
+    // the resolution of a design point.
+    if (director->getFrameSize().width > kSmallResource.size.width) {
+        director->setResourceDirectory(kHdResource.directory);
+        director->setContentScaleFactor(kHdResource.size.width / kDesignResolutionSize.width);
+    }
+
+    director->setAnimationInterval(kFrameIntervalSeconds);
+    Director::sharedDirector()->startApp();
+
+    // The queue must come into being on the main thread, before any report.
+    KvNotificationCenter* center = KvNotificationCenter::sharedCenter();
+    center->onLaunch();
+    center->addListener(this);
+
+    Analitics::sharedAnalitics()->onApplicationLaunch();
+    engine::FileUtils::getInstance()->setPopupNotify(false);
+    Social::sharedSocial()->readNotifications();
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    Analitics::sharedAnalitics()->onApplicationWillEnterBackground();
+    engine::Director* director = engine::Director::getInstance();
+    director->stopAnimation();
+    director->pause();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    Analitics::sharedAnalitics()->onApplicationEnterForeground();
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    director->resume();
+    Social::sharedSocial()->readNotifications();
+}
+
+void GameApp::onNotification(const KvNotificationEvent& event) { handleGameAppNotification(event); }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/Application.h"
+#include "libs/kvutil/KvNotificationCenterListener.h"
+
+/// One set of pictures: the screen size it is drawn for and its resource
+/// directory (up to 100 characters).
+struct ResourceDescription {
+    engine::Size size;
+    char directory[100];
+};
+
+/// The pictures for narrow screens (320 × 480, directory "normal").
+extern const ResourceDescription kSmallResource;
+/// The high-definition pictures (640 × 960, directory "hd").
+extern const ResourceDescription kHdResource;
+/// The design resolution every screen is laid out in: the small set's size.
+extern const engine::Size kDesignResolutionSize;
+
+/// The application object the platform starts. On launch it fixes the design
+/// resolution (320 × 480, filling the screen and cutting off what does not
+/// fit), takes the "hd" pictures at scale factor 2 on frames wider than 320
+/// pixels, runs 60 frames per second, starts the loading screen, starts the
+/// notification queue and listens to it, reports the launch and asks for the
+/// player's Facebook requests. The device-service results that reach it as
+/// notifications go to the profile and analytics. One per process; every
+/// callback runs on the main thread.
+class GameApp : public engine::Application, public KvNotificationCenterListener {
+public:
+    GameApp() = default;
+    ~GameApp() override;
+
+    bool applicationDidFinishLaunching() override;
+    /// Reports the background, stops the frames and pauses the director.
+    void applicationDidEnterBackground() override;
+    /// Reports the foreground, starts the frames, resumes the director and
+    /// reads the player's Facebook requests again.
+    void applicationWillEnterForeground() override;
+    /// App rated, page liked, score shared, friends notified, leaderboard accepted.
+    void onNotification(const KvNotificationEvent& event) override;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/LayerColor.h"
+
+namespace engine {
+class Scene;
+}
+
+/// The first screen: black, with the ball and "Loading...". One frame after
+/// it is shown it loads every picture into the texture cache, primes every
+/// bitmap font, loads the "items.plist" atlas last and hands over to the main
+/// menu (`Director::onLoadDone`). Everything loads on the main thread in one
+/// frame. A file that cannot be loaded is logged by the engine and skipped.
+class LoadingScreen : public engine::LayerColor {
+public:
+    /// Seconds before loading starts, so that the screen is drawn once first.
+    static constexpr float kLoadDelaySeconds = 0.01f;
+    /// The sprite atlas loaded after the pictures and fonts.
+    static constexpr const char* kItemsAtlas = "items.plist";
+
+    ENGINE_CREATE_FUNC(LoadingScreen)
+    /// A scene holding a new loading screen.
+    static engine::Scene* scene();
+
+    bool init() override;
+    /// Loads the pictures, the fonts and the atlas, in that order, then asks
+    /// for the main menu. Run once, by the screen itself.
+    virtual void loadResources();
+
+    /// The pictures loaded, in loading order.
+    const std::vector<std::string>& getPictures() const { return pictures_; }
+    /// The bitmap fonts primed, in loading order.
+    const std::vector<std::string>& getFonts() const { return fonts_; }
+
+private:
+    std::vector<std::string> pictures_;
+    std::vector<std::string> fonts_;
+};
