@@ -47,7 +47,9 @@ void KvCRSpline::end() {
     for (int i = 0; i < repeats; ++i) addPoint(last.position, last.value, true);
 }
 
-float KvCRSpline::getSegmentSize() { return segmentSize_; }
+float KvCRSpline::getSegmentSize() {
+    return segmentSize_;
+}
 
 void KvCRSpline::setSegmentSize(float size) {
     if (!(size > 0.f)) {
@@ -57,9 +59,13 @@ void KvCRSpline::setSegmentSize(float size) {
     segmentSize_ = size;
 }
 
-KvSmootherDelegate* KvCRSpline::getDelegate() { return delegate_; }
+KvSmootherDelegate* KvCRSpline::getDelegate() {
+    return delegate_;
+}
 
-void KvCRSpline::setDelegate(KvSmootherDelegate* delegate) { delegate_ = delegate; }
+void KvCRSpline::setDelegate(KvSmootherDelegate* delegate) {
+    delegate_ = delegate;
+}
 
 void KvCRSpline::addPoint(const engine::Point& point, float value, bool /*repeated*/) {
     // The first point of a stroke is shown at once, without the lag.

@@ -16,7 +16,8 @@ class Texture2D;
 class KvDrawArray {
 public:
     /// Appends one vertex (design points), texture coordinate and colour.
-    void append(const engine::Vec2& vertex, const engine::Tex2F& texCoord, const engine::Color4B& color);
+    void append(const engine::Vec2& vertex, const engine::Tex2F& texCoord,
+                const engine::Color4B& color);
     size_t size() const { return vertices_.size(); }
 
     std::vector<engine::Vec2>& getVertices() { return vertices_; }
@@ -30,8 +31,8 @@ public:
     /// program and texture, through the renderer of the drawing being drawn
     /// (`KvRenderContext`). Without a texture, or outside a drawing's draw,
     /// nothing is drawn.
-    void draw(engine::Primitive mode, int itemCount, int verticesPerItem, engine::GLProgram* program,
-              engine::Texture2D* texture) const;
+    void draw(engine::Primitive mode, int itemCount, int verticesPerItem,
+              engine::GLProgram* program, engine::Texture2D* texture) const;
 
 private:
     std::vector<engine::Vec2> vertices_;

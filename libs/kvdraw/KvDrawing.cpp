@@ -18,9 +18,13 @@ KvDrawing* KvDrawing::create() {
     return nullptr;
 }
 
-KvDrawing::KvDrawing() : elements_(engine::Array::create()) { elements_->retain(); }
+KvDrawing::KvDrawing() : elements_(engine::Array::create()) {
+    elements_->retain();
+}
 
-KvDrawing::~KvDrawing() { engine::releaseAndNull(elements_); }
+KvDrawing::~KvDrawing() {
+    engine::releaseAndNull(elements_);
+}
 
 bool KvDrawing::init() {
     if (!engine::Node::init()) return false;
@@ -115,15 +119,33 @@ void KvDrawing::translateBy(const engine::Point& d) {
     for (engine::Ref* object : *elements_) static_cast<KvDrawingElement*>(object)->translateBy(d);
 }
 
-int KvDrawing::getTag() const { return tag_; }
-void KvDrawing::setTag(int tag) { tag_ = tag; }
-KvDrawingAnimationDelegate* KvDrawing::getAnimationDelegate() { return animationDelegate_; }
-void KvDrawing::setAnimationDelegate(KvDrawingAnimationDelegate* delegate) { animationDelegate_ = delegate; }
-float KvDrawing::getTimeMultiplier() { return timeMultiplier_; }
-void KvDrawing::setTimeMultiplier(float multiplier) { timeMultiplier_ = multiplier; }
-float KvDrawing::getTime() { return time_; }
-void KvDrawing::setTime(float time) { time_ = time; }
-engine::Array* KvDrawing::getElements() { return elements_; }
+int KvDrawing::getTag() const {
+    return tag_;
+}
+void KvDrawing::setTag(int tag) {
+    tag_ = tag;
+}
+KvDrawingAnimationDelegate* KvDrawing::getAnimationDelegate() {
+    return animationDelegate_;
+}
+void KvDrawing::setAnimationDelegate(KvDrawingAnimationDelegate* delegate) {
+    animationDelegate_ = delegate;
+}
+float KvDrawing::getTimeMultiplier() {
+    return timeMultiplier_;
+}
+void KvDrawing::setTimeMultiplier(float multiplier) {
+    timeMultiplier_ = multiplier;
+}
+float KvDrawing::getTime() {
+    return time_;
+}
+void KvDrawing::setTime(float time) {
+    time_ = time;
+}
+engine::Array* KvDrawing::getElements() {
+    return elements_;
+}
 
 void KvDrawing::animationOver() {
     stopAnimation();
@@ -134,9 +156,13 @@ void KvDrawing::setActiveElementIndex(int index) {
     activeElementIndex_ = std::min(index, static_cast<int>(elements_->count()) - 1);
 }
 
-int KvDrawing::getActiveElementIndex() { return activeElementIndex_; }
+int KvDrawing::getActiveElementIndex() {
+    return activeElementIndex_;
+}
 
-KvDrawingElement* KvDrawing::getActiveElement() { return elementAt(activeElementIndex_); }
+KvDrawingElement* KvDrawing::getActiveElement() {
+    return elementAt(activeElementIndex_);
+}
 
 KvDrawingElement* KvDrawing::elementAt(int index) const {
     // Taken as unsigned, -1 is beyond any count.
@@ -174,7 +200,8 @@ void KvDrawing::draw(engine::Renderer& renderer, const engine::AffineTransform& 
         engine::RefPtr<KvDrawingElement> element(
             static_cast<KvDrawingElement*>(elements->objectAtIndex(static_cast<size_t>(i))));
         if (element->getRequiresRenderBuffer()) {
-            ENGINE_ASSERT(false, "KvDrawing: an element that needs a render buffer cannot be drawn");
+            ENGINE_ASSERT(false,
+                          "KvDrawing: an element that needs a render buffer cannot be drawn");
             continue;
         }
         if (!element->getAppearedOnDrawing()) {

@@ -41,7 +41,8 @@ KvDrawingSurface::~KvDrawingSurface() {
 
 void KvDrawingSurface::selectTool(int index) {
     if (!tools_ || index < 0 || static_cast<size_t>(index) >= tools_->count()) {
-        engine::log("KvDrawingSurface: no tool %d among %zu", index, tools_ ? tools_->count() : size_t(0));
+        engine::log("KvDrawingSurface: no tool %d among %zu", index,
+                    tools_ ? tools_->count() : size_t(0));
         return;
     }
     if (currentTool_) currentTool_->endUsingOnSurface(this);
@@ -55,7 +56,8 @@ bool KvDrawingSurface::touchBegan(engine::Touch* touch) {
     touchStartSurfaceTime_ = surfaceTime_;
     const engine::Point location = locationForTouch(touch);
     const float time = timeForTouch(touch);
-    tracking_ = drawableArea_.containsPoint(location) && currentTool_->touchBegan(touch, location, time);
+    tracking_ =
+        drawableArea_.containsPoint(location) && currentTool_->touchBegan(touch, location, time);
     return tracking_;
 }
 
@@ -87,13 +89,27 @@ void KvDrawingSurface::touchCancelled(engine::Touch* touch) {
     currentTool_->touchCancelled(touch, locationForTouch(touch), timeForTouch(touch));
 }
 
-KvDrawing* KvDrawingSurface::getDrawing() { return drawing_; }
-int KvDrawingSurface::getTouchPriority() { return touchPriority_; }
-void KvDrawingSurface::setTouchPriority(int priority) { touchPriority_ = priority; }
-engine::Rect KvDrawingSurface::getDrawableArea() { return drawableArea_; }
-void KvDrawingSurface::setDrawableArea(const engine::Rect& area) { drawableArea_ = area; }
-bool KvDrawingSurface::getEnabled() { return enabled_; }
-void KvDrawingSurface::setEnabled(bool enabled) { enabled_ = enabled; }
+KvDrawing* KvDrawingSurface::getDrawing() {
+    return drawing_;
+}
+int KvDrawingSurface::getTouchPriority() {
+    return touchPriority_;
+}
+void KvDrawingSurface::setTouchPriority(int priority) {
+    touchPriority_ = priority;
+}
+engine::Rect KvDrawingSurface::getDrawableArea() {
+    return drawableArea_;
+}
+void KvDrawingSurface::setDrawableArea(const engine::Rect& area) {
+    drawableArea_ = area;
+}
+bool KvDrawingSurface::getEnabled() {
+    return enabled_;
+}
+void KvDrawingSurface::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 float KvDrawingSurface::timeForTouch(engine::Touch*) {
     return surfaceTime_ - touchStartSurfaceTime_ + touchStartDrawingTime_;
@@ -104,11 +120,14 @@ engine::Point KvDrawingSurface::locationForTouch(engine::Touch* touch) {
     return touch ? touch->getLocation() : engine::Point();
 }
 
-void KvDrawingSurface::update(float dt) { surfaceTime_ += dt; }
+void KvDrawingSurface::update(float dt) {
+    surfaceTime_ += dt;
+}
 
 void KvDrawingSurface::onEnter() {
     engine::Node::onEnter();
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_, true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_,
+                                                                               true);
 }
 
 void KvDrawingSurface::onExit() {

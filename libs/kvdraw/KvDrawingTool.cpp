@@ -10,7 +10,9 @@ void KvDrawingTool::endUsingOnSurface(KvDrawingSurface*) {
     setVisible(false);
 }
 
-bool KvDrawingTool::touchBegan(engine::Touch*, const engine::Point&, float) { return false; }
+bool KvDrawingTool::touchBegan(engine::Touch*, const engine::Point&, float) {
+    return false;
+}
 void KvDrawingTool::touchMoved(engine::Touch*, const engine::Point&, float) {}
 void KvDrawingTool::touchEnded(engine::Touch*, const engine::Point&, float) {}
 void KvDrawingTool::touchCancelled(engine::Touch*, const engine::Point&, float) {}

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -37,16 +37,24 @@ KvExtrudedLine* KvExtrudedLine::create() {
     return line;
 }
 
-KvExtrudedLine::~KvExtrudedLine() { engine::releaseAndNull(endpointTexture_); }
+KvExtrudedLine::~KvExtrudedLine() {
+    engine::releaseAndNull(endpointTexture_);
+}
 
-engine::Texture2D* KvExtrudedLine::getEndpointTexture() { return endpointTexture_; }
+engine::Texture2D* KvExtrudedLine::getEndpointTexture() {
+    return endpointTexture_;
+}
 
 void KvExtrudedLine::setEndpointTexture(engine::Texture2D* texture) {
     engine::assignRetained(endpointTexture_, texture);
 }
 
-bool KvExtrudedLine::getUseSpaceCoords() { return useSpaceCoords_; }
-void KvExtrudedLine::setUseSpaceCoords(bool use) { useSpaceCoords_ = use; }
+bool KvExtrudedLine::getUseSpaceCoords() {
+    return useSpaceCoords_;
+}
+void KvExtrudedLine::setUseSpaceCoords(bool use) {
+    useSpaceCoords_ = use;
+}
 
 void KvExtrudedLine::addPoint(const engine::Point& point, float time) {
     KvLine::addPoint(point, time);
@@ -128,9 +136,10 @@ void KvExtrudedLine::refreshPointsFromTo(int from, int to) {
         colors[2 * i + 1] = p.color;
         if (!brush) continue;
         if (useSpaceCoords_) {
-            texCoords[2 * i] = engine::Tex2F(left.x / texWidth, (scale * kDesignHeightPoints - left.y) / texHeight);
-            texCoords[2 * i + 1] =
-                engine::Tex2F(right.x / texWidth, (scale * kDesignHeightPoints - right.y) / texHeight);
+            texCoords[2 * i] = engine::Tex2F(left.x / texWidth,
+                                             (scale * kDesignHeightPoints - left.y) / texHeight);
+            texCoords[2 * i + 1] = engine::Tex2F(
+                right.x / texWidth, (scale * kDesignHeightPoints - right.y) / texHeight);
         } else {
             // Across the ribbon u runs 0..1; along it the texture repeats every
             // texture height (in points) of distance.
@@ -149,7 +158,8 @@ void KvExtrudedLine::refreshEndPoints() {
         endPoints_.assign(kEndPointCount, end);
     }
     if (!points_.empty()) {
-        ENGINE_ASSERT(endPoints_.size() == kEndPointCount, "KvExtrudedLine: the line needs two end points");
+        ENGINE_ASSERT(endPoints_.size() == kEndPointCount,
+                      "KvExtrudedLine: the line needs two end points");
         if (endPoints_.size() >= kEndPointCount) {
             endPoints_[0] = points_.front();
             endPoints_[1] = points_.back();
@@ -170,8 +180,9 @@ void KvExtrudedLine::refreshEndPointsDrawArray() {
         const KvLinePoint& end = endPoints_[k];
         const float x = end.position.x, y = end.position.y, h = end.width / 2.f;
         // Two triangles of an axis-aligned square; it does not turn with the line.
-        const engine::Vec2 corners[kVerticesPerCap] = {{x - h, y + h}, {x - h, y - h}, {x + h, y - h},
-                                                       {x - h, y + h}, {x + h, y - h}, {x + h, y + h}};
+        const engine::Vec2 corners[kVerticesPerCap] = {{x - h, y + h}, {x - h, y - h},
+                                                       {x + h, y - h}, {x - h, y + h},
+                                                       {x + h, y - h}, {x + h, y + h}};
         const engine::Tex2F uvs[kVerticesPerCap] = {{0.f, 1.f}, {0.f, 0.f}, {1.f, 0.f},
                                                     {0.f, 1.f}, {1.f, 0.f}, {1.f, 1.f}};
         for (int j = 0; j < kVerticesPerCap; ++j) {
@@ -194,14 +205,17 @@ void KvExtrudedLine::draw() {
     if (visible > 1) {
         engine::Texture2D* brush = getBrushTexture();
         if (brush) {
-            stripArrays_.draw(engine::Primitive::TriangleStrip, visible, kVerticesPerPoint, getShaderProgram(),
-                              brush);
+            stripArrays_.draw(engine::Primitive::TriangleStrip, visible, kVerticesPerPoint,
+                              getShaderProgram(), brush);
         } else if (!reportedMissingBrush_) {
             reportedMissingBrush_ = true;
-            engine::log("KvExtrudedLine: a line of %d points has no brush texture; its body is not drawn", n);
+            engine::log(
+                "KvExtrudedLine: a line of %d points has no brush texture; its body is not drawn",
+                n);
         }
     }
     // Caps go last so they lie on top of the ribbon.
     if (caps > 0 && endpointTexture_)
-        capArrays_.draw(engine::Primitive::Triangles, caps, kVerticesPerCap, getShaderProgram(), endpointTexture_);
+        capArrays_.draw(engine::Primitive::Triangles, caps, kVerticesPerCap, getShaderProgram(),
+                        endpointTexture_);
 }

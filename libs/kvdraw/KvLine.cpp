@@ -13,7 +13,8 @@ const char* const kLineProgramKey = "ShaderPositionTextureColor";
 }  // namespace
 
 KvLine::KvLine() {
-    engine::assignRetained(shaderProgram_, engine::ShaderCache::getInstance()->programForKey(kLineProgramKey));
+    engine::assignRetained(shaderProgram_,
+                           engine::ShaderCache::getInstance()->programForKey(kLineProgramKey));
 }
 
 KvLine::~KvLine() {
@@ -46,13 +47,27 @@ void KvLine::end() {
 
 void KvLine::refreshPointsFromTo(int, int) {}
 
-float KvLine::getSpeedupMultiplier() const { return speedupMultiplier_; }
-void KvLine::setSpeedupMultiplier(float multiplier) { speedupMultiplier_ = multiplier; }
-unsigned int KvLine::getSfactor() { return sfactor_; }
-void KvLine::setSfactor(unsigned int factor) { sfactor_ = factor; }
-unsigned int KvLine::getDfactor() { return dfactor_; }
-void KvLine::setDfactor(unsigned int factor) { dfactor_ = factor; }
-engine::Texture2D* KvLine::getBrushTexture() { return brushTexture_; }
+float KvLine::getSpeedupMultiplier() const {
+    return speedupMultiplier_;
+}
+void KvLine::setSpeedupMultiplier(float multiplier) {
+    speedupMultiplier_ = multiplier;
+}
+unsigned int KvLine::getSfactor() {
+    return sfactor_;
+}
+void KvLine::setSfactor(unsigned int factor) {
+    sfactor_ = factor;
+}
+unsigned int KvLine::getDfactor() {
+    return dfactor_;
+}
+void KvLine::setDfactor(unsigned int factor) {
+    dfactor_ = factor;
+}
+engine::Texture2D* KvLine::getBrushTexture() {
+    return brushTexture_;
+}
 
 void KvLine::setBrushTexture(engine::Texture2D* texture) {
     if (texture == brushTexture_) return;
@@ -61,14 +76,30 @@ void KvLine::setBrushTexture(engine::Texture2D* texture) {
     if (brushTexture_) brushTexture_->setTexParameters(engine::TexParams::linearRepeat());
 }
 
-int KvLine::getVisibleCount() { return visibleCount_; }
-bool KvLine::getAllVisible() { return allVisible_; }
-void KvLine::setAllVisible(bool allVisible) { allVisible_ = allVisible; }
-const engine::Color4B& KvLine::getColor() { return color_; }
-void KvLine::setColor(const engine::Color4B& color) { color_ = color; }
-float KvLine::getWidth() { return width_; }
-void KvLine::setWidth(float width) { width_ = width; }
-KvCRSpline* KvLine::getSmoother() { return smoother_; }
+int KvLine::getVisibleCount() {
+    return visibleCount_;
+}
+bool KvLine::getAllVisible() {
+    return allVisible_;
+}
+void KvLine::setAllVisible(bool allVisible) {
+    allVisible_ = allVisible;
+}
+const engine::Color4B& KvLine::getColor() {
+    return color_;
+}
+void KvLine::setColor(const engine::Color4B& color) {
+    color_ = color;
+}
+float KvLine::getWidth() {
+    return width_;
+}
+void KvLine::setWidth(float width) {
+    width_ = width;
+}
+KvCRSpline* KvLine::getSmoother() {
+    return smoother_;
+}
 
 void KvLine::setSmoother(KvCRSpline* smoother) {
     if (smoother == smoother_) return;
@@ -77,9 +108,15 @@ void KvLine::setSmoother(KvCRSpline* smoother) {
     if (smoother_) smoother_->setDelegate(this);
 }
 
-std::deque<KvLinePoint>& KvLine::getPoints() { return points_; }
-KvLineDynamics* KvLine::getLineDynamics() { return lineDynamics_; }
-void KvLine::setLineDynamics(KvLineDynamics* dynamics) { engine::assignRetained(lineDynamics_, dynamics); }
+std::deque<KvLinePoint>& KvLine::getPoints() {
+    return points_;
+}
+KvLineDynamics* KvLine::getLineDynamics() {
+    return lineDynamics_;
+}
+void KvLine::setLineDynamics(KvLineDynamics* dynamics) {
+    engine::assignRetained(lineDynamics_, dynamics);
+}
 
 void KvLine::update(float dt) {
     if (lineDynamics_) lineDynamics_->update(dt, this);
@@ -90,7 +127,9 @@ void KvLine::startAnimation() {
     allVisible_ = false;
 }
 
-void KvLine::endAnimation() { allVisible_ = true; }
+void KvLine::endAnimation() {
+    allVisible_ = true;
+}
 
 bool KvLine::animationUpdate(float time) {
     if (allVisible_) return true;
@@ -103,7 +142,9 @@ bool KvLine::animationUpdate(float time) {
     return allVisible_;
 }
 
-float KvLine::getEndTime() { return points_.empty() ? 0.f : points_.back().time; }
+float KvLine::getEndTime() {
+    return points_.empty() ? 0.f : points_.back().time;
+}
 
 engine::Rect KvLine::getBoundingBox() {
     if (points_.empty()) return engine::Rect(0.f, 0.f, 0.f, 0.f);

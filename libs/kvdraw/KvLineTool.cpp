@@ -18,14 +18,18 @@ KvLineTool* KvLineTool::create() {
     return nullptr;
 }
 
-bool KvLineTool::init() { return KvDrawingTool::init(); }
+bool KvLineTool::init() {
+    return KvDrawingTool::init();
+}
 
 KvLineTool::~KvLineTool() {
     delete lineFactory_;
     engine::releaseAndNull(currentLine_);
 }
 
-KvLineFactory* KvLineTool::getLineFactory() { return lineFactory_; }
+KvLineFactory* KvLineTool::getLineFactory() {
+    return lineFactory_;
+}
 
 void KvLineTool::setLineFactory(KvLineFactory* factory) {
     if (factory == lineFactory_) return;
@@ -33,8 +37,12 @@ void KvLineTool::setLineFactory(KvLineFactory* factory) {
     lineFactory_ = factory;
 }
 
-KvLineToolDelegate* KvLineTool::getLineToolDelegate() { return lineToolDelegate_; }
-void KvLineTool::setLineToolDelegate(KvLineToolDelegate* delegate) { lineToolDelegate_ = delegate; }
+KvLineToolDelegate* KvLineTool::getLineToolDelegate() {
+    return lineToolDelegate_;
+}
+void KvLineTool::setLineToolDelegate(KvLineToolDelegate* delegate) {
+    lineToolDelegate_ = delegate;
+}
 
 KvLine* KvLineTool::createLine() {
     if (lineFactory_) return lineFactory_->createLine();
@@ -53,9 +61,13 @@ void KvLineTool::touchMoved(engine::Touch*, const engine::Point& location, float
     if (currentLine_) currentLine_->addPoint(location, time);
 }
 
-void KvLineTool::touchEnded(engine::Touch*, const engine::Point&, float) { finishStroke(); }
+void KvLineTool::touchEnded(engine::Touch*, const engine::Point&, float) {
+    finishStroke();
+}
 
-void KvLineTool::touchCancelled(engine::Touch*, const engine::Point&, float) { finishStroke(); }
+void KvLineTool::touchCancelled(engine::Touch*, const engine::Point&, float) {
+    finishStroke();
+}
 
 void KvLineTool::finishStroke() {
     if (!currentLine_) return;

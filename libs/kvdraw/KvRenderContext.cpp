@@ -14,4 +14,6 @@ KvRenderContext::Scope::~Scope() {
     delete context_;
 }
 
-const KvRenderContext* KvRenderContext::current() { return gCurrent; }
+const KvRenderContext* KvRenderContext::current() {
+    return gCurrent;
+}

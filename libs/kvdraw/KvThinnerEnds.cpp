@@ -21,9 +21,15 @@ void KvThinnerEnds::update(float dt, KvLine* line) {
     refresh(line);
 }
 
-float KvThinnerEnds::getMinWidth() { return minWidth_; }
-void KvThinnerEnds::setMinWidth(float width) { minWidth_ = width; }
-float KvThinnerEnds::getRiseTime() { return riseTime_; }
+float KvThinnerEnds::getMinWidth() {
+    return minWidth_;
+}
+void KvThinnerEnds::setMinWidth(float width) {
+    minWidth_ = width;
+}
+float KvThinnerEnds::getRiseTime() {
+    return riseTime_;
+}
 void KvThinnerEnds::setRiseTime(float seconds) {
     // The tapers divide by the rise time.
     if (!(seconds > 0.f)) {
@@ -32,8 +38,12 @@ void KvThinnerEnds::setRiseTime(float seconds) {
     }
     riseTime_ = seconds;
 }
-float KvThinnerEnds::getFirstPointGracePeriod() { return firstPointGracePeriod_; }
-void KvThinnerEnds::setFirstPointGracePeriod(float seconds) { firstPointGracePeriod_ = seconds; }
+float KvThinnerEnds::getFirstPointGracePeriod() {
+    return firstPointGracePeriod_;
+}
+void KvThinnerEnds::setFirstPointGracePeriod(float seconds) {
+    firstPointGracePeriod_ = seconds;
+}
 
 void KvThinnerEnds::clearPrevRangeOnLine(KvLine* line) {
     std::deque<KvLinePoint>& points = line->getPoints();
@@ -41,7 +51,8 @@ void KvThinnerEnds::clearPrevRangeOnLine(KvLine* line) {
     const float width = line->getWidth();
     // Points may have left the line since the ranges were stored.
     for (const KvRange& range : {startRange_, endRange_}) {
-        for (int i = std::max(range.location, 0); i < std::min(range.max(), n); ++i) points[i].width = width;
+        for (int i = std::max(range.location, 0); i < std::min(range.max(), n); ++i)
+            points[i].width = width;
     }
 }
 
@@ -87,14 +98,17 @@ void KvThinnerEnds::refresh(KvLine* line) {
 
     const float startWidth = std::max(std::min(peak, (e / riseTime_) * w), minWidth_);
     for (int i = 0; i < s; ++i) {
-        const float width = (peak - startWidth) * (static_cast<float>(i) / static_cast<float>(s)) + startWidth;
+        const float width =
+            (peak - startWidth) * (static_cast<float>(i) / static_cast<float>(s)) + startWidth;
         p[i].width = std::min(width, w);
     }
 
     int endEnd = n;
     if (n <= 1) endEnd = r;
     for (int i = endEnd - 1; i >= r; --i) {
-        const float width = (peak - minWidth_) * (static_cast<float>(n - i) / static_cast<float>(n - r)) + minWidth_;
+        const float width =
+            (peak - minWidth_) * (static_cast<float>(n - i) / static_cast<float>(n - r)) +
+            minWidth_;
         p[i].width = std::min(width, w);
     }
 

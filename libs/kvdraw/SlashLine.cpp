@@ -23,10 +23,18 @@ SlashLine* SlashLine::create() {
     return line;
 }
 
-bool SlashLine::getUsesRedLine() { return usesRedLine_; }
-void SlashLine::setUsesRedLine(bool uses) { usesRedLine_ = uses; }
-const engine::Point& SlashLine::getRedLinePos() { return redLinePos_; }
-void SlashLine::setRedLinePos(const engine::Point& position) { redLinePos_ = position; }
+bool SlashLine::getUsesRedLine() {
+    return usesRedLine_;
+}
+void SlashLine::setUsesRedLine(bool uses) {
+    usesRedLine_ = uses;
+}
+const engine::Point& SlashLine::getRedLinePos() {
+    return redLinePos_;
+}
+void SlashLine::setRedLinePos(const engine::Point& position) {
+    redLinePos_ = position;
+}
 
 void SlashLine::updateWidth() {
     const int n = static_cast<int>(points_.size());

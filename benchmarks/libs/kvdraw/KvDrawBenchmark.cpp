@@ -46,7 +46,8 @@ void BM_AddPoint(benchmark::State& state) {
         if (kind == kSmoothed) line->setSmoother(KvCRSpline::create());
         if (kind == kThinnerEnds) line->setLineDynamics(KvThinnerEnds::create());
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < points; ++i) line->addPoint(strokePoint(i, spacing), float(i) * kFrameSeconds);
+        for (int i = 0; i < points; ++i)
+            line->addPoint(strokePoint(i, spacing), float(i) * kFrameSeconds);
         line->end();
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
@@ -68,13 +69,15 @@ BENCHMARK(BM_AddPoint)
 class AgedTrail {
 public:
     explicit AgedTrail(bool withDraw)
-        : drawing_(KvDrawing::create()), renderer_(withDraw ? engine::createRenderer(engine::RendererKind::Null) : nullptr) {
+        : drawing_(KvDrawing::create()),
+          renderer_(withDraw ? engine::createRenderer(engine::RendererKind::Null) : nullptr) {
         drawing_->retain();
         trail_ = SlashLine::create();
         trail_->setSmoother(KvCRSpline::create());
         trail_->setLineDynamics(nullptr);
         trail_->setWidth(24.f);
-        engine::Texture2D* texture = engine::Texture2D::createWithPixels(std::vector<uint8_t>(32 * 32 * 4, 255), 32, 32);
+        engine::Texture2D* texture =
+            engine::Texture2D::createWithPixels(std::vector<uint8_t>(32 * 32 * 4, 255), 32, 32);
         trail_->setBrushTexture(texture);
         trail_->setEndpointTexture(texture);
         drawing_->addElement(trail_);
@@ -87,10 +90,12 @@ public:
 
     void frame(int samplesPerFrame) {
         for (int s = 0; s < samplesPerFrame; ++s) {
-            const float t = float(frames_) * kFrameSeconds + float(s) * kFrameSeconds / float(samplesPerFrame);
+            const float t =
+                float(frames_) * kFrameSeconds + float(s) * kFrameSeconds / float(samplesPerFrame);
             const float angle = 2.f * engine::kPi * t;
-            trail_->addPoint(engine::Point(160.f + 120.f * std::cos(angle), 240.f + 200.f * std::sin(angle)),
-                             drawing_->getTime());
+            trail_->addPoint(
+                engine::Point(160.f + 120.f * std::cos(angle), 240.f + 200.f * std::sin(angle)),
+                drawing_->getTime());
         }
         drawing_->update(kFrameSeconds);
         trail_->setUsesRedLine(true);

@@ -18,7 +18,9 @@ struct Emitted {
 
 class Recorder : public KvSmootherDelegate {
 public:
-    void addSmoothedPoint(const Point& point, float value) override { points.push_back({point, value}); }
+    void addSmoothedPoint(const Point& point, float value) override {
+        points.push_back({point, value});
+    }
     std::vector<Emitted> points;
 };
 
@@ -65,17 +67,20 @@ TEST_F(KvCRSplineTest, ThreePointsEmitTheFirstSegmentAndEndFlushesTheLast) {
     expectPoint(1, a, 0.f);
     for (int i = 1; i < 4; ++i) {
         const double t = i / 4.0;
-        expectPoint(1 + i, Point(float(catmullRom(0, 0, 10, 20, t)), float(catmullRom(0, 0, 0, 10, t))), float(t));
+        expectPoint(1 + i,
+                    Point(float(catmullRom(0, 0, 10, 20, t)), float(catmullRom(0, 0, 0, 10, t))),
+                    float(t));
     }
     expectPoint(5, b, 1.f);
 
-    spline->end();  // C is added once: B→C shaped by A, B, C, C.
+    spline->end();           // C is added once: B→C shaped by A, B, C, C.
     const size_t steps = 5;  // ceil(|BC| / 4) + 1 with |BC| = 14.14
     ASSERT_EQ(recorder.points.size(), 6u + steps + 1);
     expectPoint(6, b, 1.f);
     for (size_t i = 1; i < steps; ++i) {
         const double t = double(i) / steps;
-        expectPoint(6 + i, Point(float(catmullRom(0, 10, 20, 20, t)), float(catmullRom(0, 0, 10, 10, t))),
+        expectPoint(6 + i,
+                    Point(float(catmullRom(0, 10, 20, 20, t)), float(catmullRom(0, 0, 10, 10, t))),
                     float(1 + t));
     }
     expectPoint(6 + steps, c, 2.f);
@@ -90,14 +95,16 @@ TEST_F(KvCRSplineTest, ASingleTapEmitsItsPointFiveTimes) {
 }
 
 // How many points `end()` adds for n points in the window.
-class KvCRSplineEndRepeats : public KvCRSplineTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class KvCRSplineEndRepeats : public KvCRSplineTest,
+                             public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(KvCRSplineEndRepeats, EndRepeatsTheNewestPoint) {
     const int n = GetParam().first;
     for (int i = 0; i < n; ++i) spline->addPoint(Point(10.f * i, 0), float(i));
     const size_t before = spline->getWindow().size();
     spline->end();
-    const size_t held = std::min<size_t>(before + size_t(GetParam().second), KvCRSpline::kWindowCapacity);
+    const size_t held =
+        std::min<size_t>(before + size_t(GetParam().second), KvCRSpline::kWindowCapacity);
     EXPECT_EQ(spline->getWindow().size(), held);
     EXPECT_EQ(spline->getWindow().back().position, Point(10.f * (n - 1), 0));
     // The last point the delegate sees is the last real one.
@@ -105,8 +112,9 @@ TEST_P(KvCRSplineEndRepeats, EndRepeatsTheNewestPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, KvCRSplineEndRepeats,
-                         ::testing::Values(std::make_pair(1, 3), std::make_pair(2, 2), std::make_pair(3, 1),
-                                           std::make_pair(4, 1), std::make_pair(5, 1), std::make_pair(7, 1)));
+                         ::testing::Values(std::make_pair(1, 3), std::make_pair(2, 2),
+                                           std::make_pair(3, 1), std::make_pair(4, 1),
+                                           std::make_pair(5, 1), std::make_pair(7, 1)));
 
 TEST_F(KvCRSplineTest, EndOnAnEmptyWindowDoesNothing) {
     spline->end();
@@ -116,11 +124,12 @@ TEST_F(KvCRSplineTest, EndOnAnEmptyWindowDoesNothing) {
 
 struct SegmentCase {
     float length;
-    int steps;                 // segment count
-    std::vector<float> xs;     // interior positions, fractions of the length
+    int steps;              // segment count
+    std::vector<float> xs;  // interior positions, fractions of the length
 };
 
-class KvCRSplineSegments : public KvCRSplineTest, public ::testing::WithParamInterface<SegmentCase> {};
+class KvCRSplineSegments : public KvCRSplineTest,
+                           public ::testing::WithParamInterface<SegmentCase> {};
 
 // Two points A (value 0), B (value 1) and end(): the segment A→B is shaped by
 // A, A, B, B, then B→B has length 0.
@@ -167,8 +176,9 @@ TEST_F(KvCRSplineTest, WindowKeepsTheNewestFiveAndTheCurveUsesTheNewestFour) {
     const float ys[4] = {0, 10, 0, 10};
     const int steps = int(std::ceil(Point(10, -10).length() / 4.f) + 1.0);
     const double t = 1.0 / steps;
-    expectPoint(n - size_t(steps), Point(float(catmullRom(40, 50, 60, 70, t)),
-                                         float(catmullRom(ys[0], ys[1], ys[2], ys[3], t))),
+    expectPoint(n - size_t(steps),
+                Point(float(catmullRom(40, 50, 60, 70, t)),
+                      float(catmullRom(ys[0], ys[1], ys[2], ys[3], t))),
                 float(5 + t));
 }
 

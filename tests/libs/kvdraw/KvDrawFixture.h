@@ -34,8 +34,8 @@ protected:
 
 /// A plain white texture of the given size in pixels, autoreleased.
 inline engine::Texture2D* whiteTexture(int width, int height) {
-    return engine::Texture2D::createWithPixels(std::vector<uint8_t>(size_t(width) * height * 4, 255), width,
-                                               height);
+    return engine::Texture2D::createWithPixels(
+        std::vector<uint8_t>(size_t(width) * height * 4, 255), width, height);
 }
 
 /// Adds points (x, y, time) to a line, one addPoint each.

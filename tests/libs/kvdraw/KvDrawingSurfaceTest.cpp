@@ -33,7 +33,8 @@ public:
 
 class CountingFactory : public KvLineFactory {
 public:
-    explicit CountingFactory(int* deleted, bool refuse = false) : deleted_(deleted), refuse_(refuse) {}
+    explicit CountingFactory(int* deleted, bool refuse = false)
+        : deleted_(deleted), refuse_(refuse) {}
     ~CountingFactory() override { ++*deleted_; }
     KvLine* createLine() override { return refuse_ ? nullptr : KvExtrudedLine::create(); }
 
@@ -63,7 +64,9 @@ protected:
         surface->release();
         KvDrawFixture::TearDown();
     }
-    static engine::TouchDispatcher* dispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+    static engine::TouchDispatcher* dispatcher() {
+        return engine::Director::getInstance()->getTouchDispatcher();
+    }
     size_t lineCount() const { return surface->getDrawing()->getElements()->count(); }
     KvLine* lineAt(size_t i) const {
         return static_cast<KvLine*>(surface->getDrawing()->getElements()->objectAtIndex(i));
@@ -99,17 +102,28 @@ struct StrokeCase {
     size_t endedLines;
 };
 
-class KvDrawingSurfaceStrokes : public KvDrawingSurfaceTest, public ::testing::WithParamInterface<StrokeCase> {};
+class KvDrawingSurfaceStrokes : public KvDrawingSurfaceTest,
+                                public ::testing::WithParamInterface<StrokeCase> {};
 
 TEST_P(KvDrawingSurfaceStrokes, StrokeRules) {
     for (const Step& s : GetParam().steps) {
         const Point p(s.x, s.y);
         switch (s.phase) {
-            case Phase::Begin: dispatcher()->touchBegan(kFinger, p); break;
-            case Phase::Move: dispatcher()->touchMoved(kFinger, p); break;
-            case Phase::End: dispatcher()->touchEnded(kFinger, p); break;
-            case Phase::Cancel: dispatcher()->touchCancelled(kFinger, p); break;
-            case Phase::Disable: surface->setEnabled(false); break;
+            case Phase::Begin:
+                dispatcher()->touchBegan(kFinger, p);
+                break;
+            case Phase::Move:
+                dispatcher()->touchMoved(kFinger, p);
+                break;
+            case Phase::End:
+                dispatcher()->touchEnded(kFinger, p);
+                break;
+            case Phase::Cancel:
+                dispatcher()->touchCancelled(kFinger, p);
+                break;
+            case Phase::Disable:
+                surface->setEnabled(false);
+                break;
         }
     }
     ASSERT_EQ(lineCount(), GetParam().pointsPerLine.size());
@@ -127,26 +141,59 @@ INSTANTIATE_TEST_SUITE_P(
     Strokes, KvDrawingSurfaceStrokes,
     ::testing::Values(
         // The first location starts the line but is not a point of it.
-        StrokeCase{"Inside", {{Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::Move, 30, 10}, {Phase::End, 30, 10}}, {2}, 1},
-        StrokeCase{"BeginsOutside", {{Phase::Begin, 150, 10}, {Phase::Move, 20, 10}, {Phase::End, 20, 10}}, {}, 0},
+        StrokeCase{"Inside",
+                   {{Phase::Begin, 10, 10},
+                    {Phase::Move, 20, 10},
+                    {Phase::Move, 30, 10},
+                    {Phase::End, 30, 10}},
+                   {2},
+                   1},
+        StrokeCase{"BeginsOutside",
+                   {{Phase::Begin, 150, 10}, {Phase::Move, 20, 10}, {Phase::End, 20, 10}},
+                   {},
+                   0},
         // Moving out ends the stroke; moving back in begins a new one.
         StrokeCase{"LeavesAndComesBack",
-                   {{Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::Move, 150, 10}, {Phase::Move, 160, 10},
-                    {Phase::Move, 30, 10}, {Phase::Move, 40, 10}, {Phase::End, 40, 10}},
+                   {{Phase::Begin, 10, 10},
+                    {Phase::Move, 20, 10},
+                    {Phase::Move, 150, 10},
+                    {Phase::Move, 160, 10},
+                    {Phase::Move, 30, 10},
+                    {Phase::Move, 40, 10},
+                    {Phase::End, 40, 10}},
                    {1, 1},
                    2},
-        StrokeCase{"EndsOutsideAfterLeaving", {{Phase::Begin, 10, 10}, {Phase::Move, 150, 10}, {Phase::End, 150, 10}}, {0}, 1},
+        StrokeCase{"EndsOutsideAfterLeaving",
+                   {{Phase::Begin, 10, 10}, {Phase::Move, 150, 10}, {Phase::End, 150, 10}},
+                   {0},
+                   1},
         StrokeCase{"SingleTap", {{Phase::Begin, 10, 10}, {Phase::End, 10, 10}}, {0}, 1},
-        StrokeCase{"Cancelled", {{Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::Cancel, 20, 10}}, {1}, 1},
-        StrokeCase{"Disabled", {{Phase::Disable}, {Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::End, 20, 10}}, {}, 0},
+        StrokeCase{"Cancelled",
+                   {{Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::Cancel, 20, 10}},
+                   {1},
+                   1},
+        StrokeCase{
+            "Disabled",
+            {{Phase::Disable}, {Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::End, 20, 10}},
+            {},
+            0},
         // A stroke already being drawn goes on.
         StrokeCase{"DisabledMidStroke",
-                   {{Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::Disable}, {Phase::Move, 30, 10}, {Phase::End, 30, 10}},
+                   {{Phase::Begin, 10, 10},
+                    {Phase::Move, 20, 10},
+                    {Phase::Disable},
+                    {Phase::Move, 30, 10},
+                    {Phase::End, 30, 10}},
                    {2},
                    1},
         StrokeCase{"TwoStrokes",
-                   {{Phase::Begin, 10, 10}, {Phase::Move, 20, 10}, {Phase::End, 20, 10}, {Phase::Begin, 50, 50},
-                    {Phase::Move, 60, 50}, {Phase::Move, 70, 50}, {Phase::End, 70, 50}},
+                   {{Phase::Begin, 10, 10},
+                    {Phase::Move, 20, 10},
+                    {Phase::End, 20, 10},
+                    {Phase::Begin, 50, 50},
+                    {Phase::Move, 60, 50},
+                    {Phase::Move, 70, 50},
+                    {Phase::End, 70, 50}},
                    {1, 2},
                    2}),
     [](const ::testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.name); });
@@ -175,7 +222,8 @@ TEST_F(KvDrawingSurfaceTest, DefaultAreaIsTheVisibleScreen) {
     tools->addObject(KvLineTool::create());
     KvDrawingSurface* fresh = KvDrawingSurface::createWithToolArray(tools);
     engine::Director* director = engine::Director::getInstance();
-    EXPECT_EQ(fresh->getDrawableArea(), Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+    EXPECT_EQ(fresh->getDrawableArea(),
+              Rect(director->getVisibleOrigin(), director->getVisibleSize()));
     EXPECT_TRUE(fresh->getEnabled());
 }
 

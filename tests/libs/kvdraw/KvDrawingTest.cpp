@@ -195,12 +195,13 @@ TEST_P(KvDrawingReplay, ActiveLineRevealsThePointsWhoseTimeHasCome) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, KvDrawingReplay,
-                         ::testing::Values(ReplayCase{1.f, 0, 0, false}, ReplayCase{1.f, 1, 1, false},
-                                           ReplayCase{1.f, 2, 2, false}, ReplayCase{1.f, 4, 3, false},
-                                           ReplayCase{1.f, 6, 4, false}, ReplayCase{1.f, 7, 5, true},
-                                           ReplayCase{0.f, 4, 2, false}, ReplayCase{0.f, 14, 5, true},
-                                           ReplayCase{3.f, 4, 5, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, KvDrawingReplay,
+    ::testing::Values(ReplayCase{1.f, 0, 0, false}, ReplayCase{1.f, 1, 1, false},
+                      ReplayCase{1.f, 2, 2, false}, ReplayCase{1.f, 4, 3, false},
+                      ReplayCase{1.f, 6, 4, false}, ReplayCase{1.f, 7, 5, true},
+                      ReplayCase{0.f, 4, 2, false}, ReplayCase{0.f, 14, 5, true},
+                      ReplayCase{3.f, 4, 5, true}));
 
 TEST_F(KvDrawingTest, ReplayDrawsOnlyUpToTheActiveElement) {
     KvDrawing* drawing = KvDrawing::create();
@@ -249,7 +250,8 @@ struct AnimationUpdateCase {
     bool finished;
 };
 
-class KvLineAnimationUpdate : public KvDrawFixture, public ::testing::WithParamInterface<AnimationUpdateCase> {};
+class KvLineAnimationUpdate : public KvDrawFixture,
+                              public ::testing::WithParamInterface<AnimationUpdateCase> {};
 
 TEST_P(KvLineAnimationUpdate, VisibleCountAndFinish) {
     KvExtrudedLine* line = timedLine({1.f, 2.f, 3.f});
@@ -260,8 +262,10 @@ TEST_P(KvLineAnimationUpdate, VisibleCountAndFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, KvLineAnimationUpdate,
-                         ::testing::Values(AnimationUpdateCase{0.5f, 0, false}, AnimationUpdateCase{1.f, 1, false},
-                                           AnimationUpdateCase{2.5f, 2, false}, AnimationUpdateCase{3.f, 3, true},
+                         ::testing::Values(AnimationUpdateCase{0.5f, 0, false},
+                                           AnimationUpdateCase{1.f, 1, false},
+                                           AnimationUpdateCase{2.5f, 2, false},
+                                           AnimationUpdateCase{3.f, 3, true},
                                            AnimationUpdateCase{9.f, 3, true}));
 
 TEST_F(KvDrawingTest, LineWithoutPointsHasNoEndTimeAndAnEmptyBox) {

@@ -46,7 +46,8 @@ TEST_P(KvExtrudedLineMesh, NormalsVerticesAndDistances) {
     }
     const auto& vertices = line->getStripArrays().getVertices();
     ASSERT_GE(vertices.size(), c.vertices.size());
-    for (size_t i = 0; i < c.vertices.size(); ++i) expectPointNear(vertices[i], c.vertices[i], "vertex", i);
+    for (size_t i = 0; i < c.vertices.size(); ++i)
+        expectPointNear(vertices[i], c.vertices[i], "vertex", i);
     EXPECT_TRUE(assertions.empty());
 }
 
@@ -69,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                  2.f,
                  {{0, 0, 0}, {10, 0, 1}, {10, 10, 2}},
                  {{0, 1}, {-kHalfRoot2, kHalfRoot2}, {-1, 0}},
-                 {{0, 1}, {0, -1}, {10 - kHalfRoot2, kHalfRoot2}, {10 + kHalfRoot2, -kHalfRoot2}, {9, 10}, {11, 10}},
+                 {{0, 1},
+                  {0, -1},
+                  {10 - kHalfRoot2, kHalfRoot2},
+                  {10 + kHalfRoot2, -kHalfRoot2},
+                  {9, 10},
+                  {11, 10}},
                  {0, 10, 10 + 14.1421356f}},
         // Closer than 2 to the second-newest point (the only point, then
         // (0, 0) again), or a repeat of the newest: dropped.
@@ -88,7 +94,8 @@ struct TexCoordCase {
     float v;
 };
 
-class KvExtrudedLineTexCoords : public KvDrawFixture, public ::testing::WithParamInterface<TexCoordCase> {};
+class KvExtrudedLineTexCoords : public KvDrawFixture,
+                                public ::testing::WithParamInterface<TexCoordCase> {};
 
 TEST_P(KvExtrudedLineTexCoords, VRepeatsOnceEveryTextureHeightInPoints) {
     const TexCoordCase& c = GetParam();
@@ -110,8 +117,10 @@ TEST_P(KvExtrudedLineTexCoords, VRepeatsOnceEveryTextureHeightInPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, KvExtrudedLineTexCoords,
-                         ::testing::Values(TexCoordCase{32, 1.f, 48.f, 1.5f}, TexCoordCase{32, 1.f, 16.f, 0.5f},
-                                           TexCoordCase{32, 2.f, 48.f, 0.75f}, TexCoordCase{64, 1.f, 200.f, 3.125f}));
+                         ::testing::Values(TexCoordCase{32, 1.f, 48.f, 1.5f},
+                                           TexCoordCase{32, 1.f, 16.f, 0.5f},
+                                           TexCoordCase{32, 2.f, 48.f, 0.75f},
+                                           TexCoordCase{64, 1.f, 200.f, 3.125f}));
 
 TEST_F(KvDrawFixture, BrushTextureRepeatsWithLinearFiltering) {
     KvExtrudedLine* line = KvExtrudedLine::create();
@@ -139,7 +148,8 @@ TEST_F(KvDrawFixture, SpaceCoordinatesMapTheBrushFromTheTopOfTheScreen) {
 TEST_F(KvDrawFixture, WithoutABrushTheTextureCoordinatesStayZero) {
     KvExtrudedLine* line = KvExtrudedLine::create();
     kvdraw_test::addPoints(line, kvdraw_test::straightPoints(3, 10.f, 0.1f));
-    for (const engine::Tex2F& uv : line->getStripArrays().getTexCoords()) EXPECT_TRUE(uv == engine::Tex2F(0, 0));
+    for (const engine::Tex2F& uv : line->getStripArrays().getTexCoords())
+        EXPECT_TRUE(uv == engine::Tex2F(0, 0));
 }
 
 TEST_F(KvDrawFixture, EndCapsAreAxisAlignedSquaresOnTheFirstAndLastPoint) {

@@ -42,7 +42,8 @@ TEST_P(KvThinnerEndsTaper, WidthsOfBothEnds) {
         const auto& points = line->getPoints();
         ASSERT_EQ(points.size(), c.widths.size());
         for (size_t i = 0; i < points.size(); ++i)
-            EXPECT_NEAR(points[i].width, c.widths[i], 1e-3f) << (pass ? "after end, " : "") << "point " << i;
+            EXPECT_NEAR(points[i].width, c.widths[i], 1e-3f)
+                << (pass ? "after end, " : "") << "point " << i;
         // The ribbon carries the widths (a lone point has no normal), and so
         // does the start cap.
         const auto& v = line->getStripArrays().getVertices();
@@ -70,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.f, 0.03f, 0.06f, 0.09f, 0.12f, 0.15f, 0.18f, 0.21f, 0.24f, 0.27f, 0.3f},
                   {6.f, 8.8f, 11.6f, 14.4f, 17.2f, 20.f, 20.f, 17.2f, 14.4f, 11.6f, 8.8f}},
         // Short in time: the tapers meet at m = 3 with a peak below w.
-        TaperCase{"ShortLine", 0.f, 0.f, {0.f, 0.02f, 0.04f, 0.06f, 0.08f}, {6.f, 6.6667f, 7.3333f, 8.f, 7.f}},
+        TaperCase{"ShortLine",
+                  0.f,
+                  0.f,
+                  {0.f, 0.02f, 0.04f, 0.06f, 0.08f},
+                  {6.f, 6.6667f, 7.3333f, 8.f, 7.f}},
         // A rest past grace + rise: the start taper is the first point, at w.
         TaperCase{"RestedStart",
                   0.f,
@@ -136,7 +141,9 @@ TEST_P(KvRangeUnion, CoversBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, KvRangeUnion,
-                         ::testing::Values(UnionCase{{0, 3}, {5, 2}, {0, 7}}, UnionCase{{2, 2}, {1, 10}, {1, 10}},
-                                           UnionCase{{0, 0}, {4, 3}, {0, 7}}, UnionCase{{3, 0}, {3, 0}, {3, 0}}));
+                         ::testing::Values(UnionCase{{0, 3}, {5, 2}, {0, 7}},
+                                           UnionCase{{2, 2}, {1, 10}, {1, 10}},
+                                           UnionCase{{0, 0}, {4, 3}, {0, 7}},
+                                           UnionCase{{3, 0}, {3, 0}, {3, 0}}));
 
 }  // namespace

@@ -47,18 +47,23 @@ INSTANTIATE_TEST_SUITE_P(
     Trails, SlashLineWidths,
     ::testing::Values(
         // Last distance 170: b = min(85, 24) = 24, tail k = 4.
-        WidthCase{"TenPoints", 10, 10.f, 24.f, {2.0f, 4.2f, 6.4f, 8.6f, 10.8f, 13.0f, 11.9f, 8.6f, 5.3f, 2.0f}},
+        WidthCase{"TenPoints",
+                  10,
+                  10.f,
+                  24.f,
+                  {2.0f, 4.2f, 6.4f, 8.6f, 10.8f, 13.0f, 11.9f, 8.6f, 5.3f, 2.0f}},
         WidthCase{"OnePoint", 1, 10.f, 24.f, {2.f}},
         WidthCase{"TwoPoints", 2, 10.f, 24.f, {2.f, 2.f}},
         // Last distance 22.5: b = 11.25, k = 3.
-        WidthCase{"ShortSwipe", 6, 2.5f, 24.f, {2.f, 3.541667f, 5.083333f, 5.083333f, 3.541667f, 2.f}},
+        WidthCase{
+            "ShortSwipe", 6, 2.5f, 24.f, {2.f, 3.541667f, 5.083333f, 5.083333f, 3.541667f, 2.f}},
         // Last distance 3: b = 2, the whole trail is 2 wide.
         WidthCase{"TinySwipe", 2, 3.f, 24.f, {2.f, 2.f}}),
     [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
 
 struct AgeingCase {
     const char* name;
-    int points;       // at times 0, 1, 2, ...
+    int points;  // at times 0, 1, 2, ...
     float cutoff;
     size_t remaining;
     float firstTime;
@@ -90,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Trails, SlashLineAgeing,
                                            AgeingCase{"SixAllOld", 6, 100.f, 5, 1.f},
                                            AgeingCase{"TenAllOld", 10, 100.f, 5, 5.f},
                                            AgeingCase{"ThreePoints", 3, 100.f, 3, 0.f}),
-                         [](const ::testing::TestParamInfo<AgeingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AgeingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct RedLineCase {
     const char* name;
@@ -121,12 +128,13 @@ TEST_P(SlashLineRedLine, StripIsRedAtAndAboveTheRedLine) {
 
 const Color4B kOwn(10, 20, 30, 255);
 
-INSTANTIATE_TEST_SUITE_P(Lines, SlashLineRedLine,
-                         ::testing::Values(RedLineCase{"AtTheSecondPoint", true, 10.f, {kWhite, kRed, kRed, kRed}},
-                                           RedLineCase{"BetweenPoints", true, 25.f, {kWhite, kWhite, kWhite, kRed}},
-                                           RedLineCase{"AboveEverything", true, 31.f, {kWhite, kWhite, kWhite, kWhite}},
-                                           RedLineCase{"Unused", false, 10.f, {kOwn, kOwn, kOwn, kOwn}}),
-                         [](const ::testing::TestParamInfo<RedLineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SlashLineRedLine,
+    ::testing::Values(RedLineCase{"AtTheSecondPoint", true, 10.f, {kWhite, kRed, kRed, kRed}},
+                      RedLineCase{"BetweenPoints", true, 25.f, {kWhite, kWhite, kWhite, kRed}},
+                      RedLineCase{"AboveEverything", true, 31.f, {kWhite, kWhite, kWhite, kWhite}},
+                      RedLineCase{"Unused", false, 10.f, {kOwn, kOwn, kOwn, kOwn}}),
+    [](const ::testing::TestParamInfo<RedLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KvDrawFixture, AddedPointsAreColouredByTheRedLineAsTheyArrive) {
     SlashLine* trail = SlashLine::create();
@@ -148,10 +156,12 @@ TEST_F(KvDrawFixture, TutorialTrailIsWideWhiteUnsmoothedAndTextured) {
     EXPECT_FALSE(trail->getUsesRedLine());
     // The pictures come from the generated resources, through the texture cache.
     ASSERT_NE(trail->getBrushTexture(), nullptr);
-    EXPECT_EQ(trail->getBrushTexture(), engine::TextureCache::getInstance()->textureForKey("line.png"));
+    EXPECT_EQ(trail->getBrushTexture(),
+              engine::TextureCache::getInstance()->textureForKey("line.png"));
     EXPECT_TRUE(trail->getBrushTexture()->getTexParameters() == engine::TexParams::linearRepeat());
     ASSERT_NE(trail->getEndpointTexture(), nullptr);
-    EXPECT_EQ(trail->getEndpointTexture(), engine::TextureCache::getInstance()->textureForKey("line-endpoint.png"));
+    EXPECT_EQ(trail->getEndpointTexture(),
+              engine::TextureCache::getInstance()->textureForKey("line-endpoint.png"));
 }
 
 TEST_F(KvDrawFixture, SmoothedTrailStaysAboutTheLastFifthOfASecond) {

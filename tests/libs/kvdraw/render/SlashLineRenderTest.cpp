@@ -22,16 +22,23 @@ SlashLine* swipeUp(KvDrawing* drawing, float redLineY) {
     trail->setEndpointTexture(engine::TextureCache::getInstance()->addImage("line-endpoint.png"));
     trail->setBrushTexture(engine::TextureCache::getInstance()->addImage("line.png"));
     drawing->addElement(trail);
-    for (int i = 0; i <= 18; ++i) trail->addPoint(Point(160.f, 60.f + 20.f * float(i)), 0.01f * float(i));
+    for (int i = 0; i <= 18; ++i)
+        trail->addPoint(Point(160.f, 60.f + 20.f * float(i)), 0.01f * float(i));
     trail->setUsesRedLine(true);
     trail->setRedLinePos(Point(0.f, redLineY));
     trail->removeBeforeTime(-1.f);  // re-meshes with the red line, keeps every point
     return trail;
 }
 
-bool isRed(uint32_t p) { return (p >> 24) > 200 && ((p >> 16) & 0xFF) < 40 && ((p >> 8) & 0xFF) < 40; }
-bool isWhite(uint32_t p) { return (p >> 24) > 200 && ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200; }
-bool isBlack(uint32_t p) { return (p >> 24) < 10 && ((p >> 16) & 0xFF) < 10 && ((p >> 8) & 0xFF) < 10; }
+bool isRed(uint32_t p) {
+    return (p >> 24) > 200 && ((p >> 16) & 0xFF) < 40 && ((p >> 8) & 0xFF) < 40;
+}
+bool isWhite(uint32_t p) {
+    return (p >> 24) > 200 && ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200;
+}
+bool isBlack(uint32_t p) {
+    return (p >> 24) < 10 && ((p >> 16) & 0xFF) < 10 && ((p >> 8) & 0xFF) < 10;
+}
 
 class SlashLineRender : public GLRenderTest, public ::testing::WithParamInterface<float> {};
 
