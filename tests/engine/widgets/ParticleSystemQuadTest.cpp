@@ -122,4 +122,56 @@ TEST_F(ParticlePixels, AdditiveParticlesAddUpAndNormalOnesCoverEachOther) {
     AutoreleasePool::getInstance().drain();
 }
 
+class ParticleCountPixels : public skykick::test::OffscreenStage {
+protected:
+    /// Separate lit stretches along the row at design height `y`.
+    int runsAt(float y) {
+        int runs = 0;
+        bool lit = false;
+        for (int x = 0; x < 320; ++x) {
+            Color3B c = colorAt(static_cast<float>(x), y);
+            bool now = c.r > 128;
+            if (now && !lit) ++runs;
+            lit = now;
+        }
+        return runs;
+    }
+};
+
+TEST_F(ParticleCountPixels, TheDrawnParticlesFollowTheRateOverTime) {
+    // Two emitters at 20 per second whose source steps along a row every frame,
+    // so each particle shows as its own small square.
+    Node* root = Node::create();
+    Texture2D* texture = whiteTexture();
+    ParticleSystemQuad* lasting = ParticleSystemQuad::createWithTotalParticles(100);
+    ParticleSystemQuad* brief = ParticleSystemQuad::createWithTotalParticles(100);
+    for (ParticleSystemQuad* s : {lasting, brief}) {
+        s->setEmissionRate(20.f);
+        s->setStartSize(4.f);
+        s->setEndSize(4.f);
+        s->setStartColor(Color4F(1, 1, 1, 1));
+        s->setEndColor(Color4F(1, 1, 1, 1));
+        s->setTexture(texture);
+        root->addChild(s);
+    }
+    lasting->setLife(10.f);
+    brief->setLife(0.5f);
+    lasting->setPosition(Vec2(0, 100));
+    brief->setPosition(Vec2(0, 300));
+    for (int frame = 0; frame < 60; ++frame) {
+        Vec2 source(5.f + static_cast<float>(frame) * 5.f, 0.f);
+        lasting->setSourcePosition(source);
+        brief->setSourcePosition(source);
+        lasting->update(1.f / 60);
+        brief->update(1.f / 60);
+    }
+    drawFrame(root);
+    // One second at 20 per second; the brief ones live half a second.
+    EXPECT_NEAR(runsAt(100), 20, 1);
+    EXPECT_EQ(runsAt(100), static_cast<int>(lasting->getParticleCount()));
+    EXPECT_NEAR(runsAt(300), 10, 1);
+    EXPECT_EQ(runsAt(300), static_cast<int>(brief->getParticleCount()));
+    AutoreleasePool::getInstance().drain();
+}
+
 }  // namespace
