@@ -47,6 +47,12 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
 }
 
 void TouchDispatcher::flushPending() {
+    // A handler removed while it held touches gives its references back.
+    for (auto& h : handlers_) {
+        if (!h.dead) continue;
+        for (Touch* t : h.claimed) t->release();
+        h.claimed.clear();
+    }
     handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
                                    [](const Handler& h) { return h.dead; }),
                     handlers_.end());

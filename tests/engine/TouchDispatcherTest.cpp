@@ -80,3 +80,26 @@ TEST(TouchDispatcher, AHandlerRemovedDuringDeliveryGetsNothingMore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TouchDispatcher, AHandlerRemovedWhileHoldingATouchGivesItBack) {
+    TouchDispatcher d;
+    struct Keeper : TouchDelegate {
+        Touch* kept = nullptr;
+        bool touchBegan(Touch* t) override {
+            kept = t;
+            t->retain();
+            return true;
+        }
+    } keeper;
+    d.addTargetedDelegate(&keeper, 0, false);
+    d.touchBegan(1, Vec2());
+    d.removeDelegate(&keeper);
+    d.touchEnded(1, Vec2());
+    ASSERT_NE(keeper.kept, nullptr);
+    EXPECT_EQ(keeper.kept->getReferenceCount(), 1u);  // only the test's own
+    keeper.kept->release();
+}
+
+}  // namespace
