@@ -9,6 +9,7 @@
 #include "Classes/io/RecordFile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/String.h"
+#include "libs/kvutil/Formatting.h"
 #include "libs/kvutil/KvGoogleAnalytics.h"
 #include "libs/localized-strings/StringsPropertiesLoader.h"
 
@@ -30,8 +31,6 @@ KvGoogleAnalytics* ga() { return KvGoogleAnalytics::sharedAnalytics(); }
 std::string decimal(int n) { return std::to_string(n); }
 
 }  // namespace
-
-engine::String* numberToString(int number) { return engine::String::createWithFormat("%d", number); }
 
 Analitics* Analitics::sharedAnalitics() {
     Analitics*& instance = sharedInstance();
