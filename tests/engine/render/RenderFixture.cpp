@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -76,6 +77,8 @@ void ResourceTest::TearDown() {
     TextureCache::getInstance()->removeAllTextures();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     BMFontConfiguration::purgeCache();
+    // What the test made with create() goes, as at the end of a frame.
+    AutoreleasePool::getInstance().drain();
 }
 
 std::string ResourceTest::fixturePath(const std::string& name) const {
