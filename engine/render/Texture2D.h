@@ -73,6 +73,7 @@ private:
     unsigned int name_ = 0;
     bool pixelsDirty_ = true;
     bool paramsDirty_ = true;
+    bool warnedRepeat_ = false;
 };
 
 }  // namespace engine

@@ -210,6 +210,15 @@ void GLES2Renderer::onScissor(bool enabled, const Rect& px) {
 }
 
 bool GLES2Renderer::onPushRenderTarget(Texture2D* target) {
+    // Outside a frame the framebuffer to return to is whatever is bound now.
+    GLint current = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
+    bool ours = false;
+    for (const auto& fb : framebuffers_) ours = ours || GLint(fb.second) == current;
+    if (!ours) {
+        frameFramebuffer_ = current;
+        state_.invalidate();
+    }
     GLuint name = prepareTexture(target);
     if (framebuffers_.count(name)) return true;
     GLuint fbo = 0;

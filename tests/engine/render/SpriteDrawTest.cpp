@@ -4,6 +4,7 @@
 
 #include "RenderFixture.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -158,6 +159,22 @@ TEST_F(SpriteDrawTest, HdPicturesAtScaleTwoCoverTheSamePoints) {
     EXPECT_TRUE(colorNear(surface_->pixelAt(91, 960 - 109), rgba(0, 255, 0)));
     EXPECT_TRUE(colorNear(surface_->pixelAt(88, 960 - 100), kBlack));
     EXPECT_TRUE(colorNear(surface_->pixelAt(112, 960 - 100), kBlack));
+}
+
+TEST_F(SpriteDrawTest, RenderTextureKeepsWhatWasDrawnIntoItUpright) {
+    RefPtr<RenderTexture> target(RenderTexture::create(40, 20));
+    ASSERT_TRUE(target);
+    RefPtr<LayerColor> bottomHalf(LayerColor::create(Color4B(255, 0, 0, 255), 40, 10));
+    surface_->makeCurrent();
+    ASSERT_TRUE(target->begin());
+    target->renderNode(bottomHalf.get());
+    target->end();
+    EXPECT_TRUE(target->saveToFile("screenshot.jpg"));
+
+    target->setPosition(100, 100);  // the sprite inside covers 100..140 x 100..120
+    drawFrame(target.get());
+    EXPECT_TRUE(colorNear(pixelAtPoint(120, 104), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(120, 116), kBlack));
 }
 
 TEST_F(SpriteDrawTest, DirectorDrawsTheRunningSceneOnTheWholeSurface) {
