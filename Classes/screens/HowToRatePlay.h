@@ -17,7 +17,7 @@ public:
     /// Builds the panel, hidden.
     bool init() override;
 
-    /// Slides the panel in and plays the label's animation (about 6.25 s).
+    /// Slides the panel in and plays the label's animation (5.75 s).
     virtual void show();
     /// Hides the panel and tells the delegate.
     virtual void onDone();
