@@ -32,7 +32,9 @@ constexpr uint8_t kTintHighOpacity = 128;
 constexpr float kTintStepTime = 0.1f;
 }  // namespace
 
-std::string formatScore(int score) { return formatScoreWithSpace(score); }
+std::string formatScore(int score) {
+    return formatScoreWithSpace(score);
+}
 
 Rect GameScreenUI::screenRect() const {
     return Rect(Vec2(0, 0), engine::Director::getInstance()->getVisibleSize());
@@ -71,7 +73,10 @@ bool GameScreenUI::init() {
     addChild(clockBadge_);
 
     fillBar_ = FillBar::create();
-    Layout(fillBar_).alignBottomWith(screen, kBottomMargin).alignRightSideWith(screen, kBottomMargin).setPosition();
+    Layout(fillBar_)
+        .alignBottomWith(screen, kBottomMargin)
+        .alignRightSideWith(screen, kBottomMargin)
+        .setPosition();
     fillBar_->setFillPercent(0);
     addChild(fillBar_);
 
@@ -88,7 +93,10 @@ void GameScreenUI::placeScoreLabel() {
 }
 
 void GameScreenUI::placeHighestKickLabel() {
-    Layout(highestKickLabel_).alignLeftSideWith(scoreLabel_, 0).belowOf(scoreLabel_, margin_ / 2).setPosition();
+    Layout(highestKickLabel_)
+        .alignLeftSideWith(scoreLabel_, 0)
+        .belowOf(scoreLabel_, margin_ / 2)
+        .setPosition();
 }
 
 void GameScreenUI::setDistance(int score) {
@@ -119,9 +127,9 @@ void GameScreenUI::showSuperKickBadge() {
     // C remainders truncate: A in 0..14, B in -14..0 degrees.
     long a = lrand48() % kShakeAngleRange;
     long b = (-lrand48()) % kShakeAngleRange;
-    fillBar_->runAction(engine::RepeatForever::create(
-        engine::Sequence::create({engine::RotateTo::create(kShakeStepTime, static_cast<float>(a)),
-                                  engine::RotateTo::create(kShakeStepTime, static_cast<float>(b))})));
+    fillBar_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::RotateTo::create(kShakeStepTime, static_cast<float>(a)),
+         engine::RotateTo::create(kShakeStepTime, static_cast<float>(b))})));
     fadeVision_->runAction(engine::RepeatForever::create(
         engine::Sequence::create({engine::FadeTo::create(kTintStepTime, kTintLowOpacity),
                                   engine::FadeTo::create(kTintStepTime, kTintHighOpacity)})));
@@ -159,14 +167,15 @@ void GameScreenUI::showBulletTime() {
 void GameScreenUI::hideBulletTime() {
     // It stays visible, just outside the left edge.
     Vec2 exit = Layout(clockBadge_).leftOf(screenRect(), 0).getPosition();
-    clockBadge_->runAction(engine::EaseBackIn::create(engine::MoveTo::create(kBadgeSlideTime, exit)));
+    clockBadge_->runAction(
+        engine::EaseBackIn::create(engine::MoveTo::create(kBadgeSlideTime, exit)));
 }
 
 void GameScreenUI::onGameDone() {
     hideSuperKickBadge();
     Rect screen = screenRect();
-    fillBar_->runAction(
-        engine::MoveTo::create(kLeaveScreenTime, Layout(fillBar_).belowOf(screen, 0).getPosition()));
-    scoreLabel_->runAction(
-        engine::MoveTo::create(kLeaveScreenTime, Layout(scoreLabel_).aboveOf(screen, 0).getPosition()));
+    fillBar_->runAction(engine::MoveTo::create(kLeaveScreenTime,
+                                               Layout(fillBar_).belowOf(screen, 0).getPosition()));
+    scoreLabel_->runAction(engine::MoveTo::create(
+        kLeaveScreenTime, Layout(scoreLabel_).aboveOf(screen, 0).getPosition()));
 }

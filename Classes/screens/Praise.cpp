@@ -37,7 +37,9 @@ Rect visibleRect() {
 }
 }  // namespace
 
-Praise::~Praise() { delete praiseFunction_; }
+Praise::~Praise() {
+    delete praiseFunction_;
+}
 
 bool Praise::init() {
     if (!Layer::init()) return false;
@@ -62,13 +64,25 @@ bool Praise::init() {
     return true;
 }
 
-int Praise::getPraiseLevel(float meters) { return praiseFunction_->getValue(meters); }
+int Praise::getPraiseLevel(float meters) {
+    return praiseFunction_->getValue(meters);
+}
 
-float Praise::getHeightLowerLimit() { return heightLowerLimit_; }
-void Praise::setHeightLowerLimit(float meters) { heightLowerLimit_ = meters; }
-PraiseDelegate* Praise::getDelegate() { return delegate_; }
-void Praise::setDelegate(PraiseDelegate* delegate) { delegate_ = delegate; }
-void Praise::onKick() { praised_ = false; }
+float Praise::getHeightLowerLimit() {
+    return heightLowerLimit_;
+}
+void Praise::setHeightLowerLimit(float meters) {
+    heightLowerLimit_ = meters;
+}
+PraiseDelegate* Praise::getDelegate() {
+    return delegate_;
+}
+void Praise::setDelegate(PraiseDelegate* delegate) {
+    delegate_ = delegate;
+}
+void Praise::onKick() {
+    praised_ = false;
+}
 
 void Praise::placeHeightLabel() {
     Rect visible = visibleRect();
@@ -98,8 +112,8 @@ void Praise::updateBallHeight(float height, bool rising) {
     heightLabel_->setString(text);
     placeHeightLabel();
 
-    float scale = std::clamp((meters - heightLowerLimit_) / kLiveScaleMeters + kLiveScaleMin, kLiveScaleMin,
-                             kLiveScaleMax);
+    float scale = std::clamp((meters - heightLowerLimit_) / kLiveScaleMeters + kLiveScaleMin,
+                             kLiveScaleMin, kLiveScaleMax);
     // A jitter of up to 0.09 each frame.
     heightLabel_->setScale(scale + static_cast<float>(lrand48() % 10) / 100.f);
 }
@@ -114,8 +128,9 @@ void Praise::givePraise() {
     heightLabel_->stopAllActions();
     praiseLabel_->stopAllActions();
     heightLabel_->setScale(1.5f);
-    heightLabel_->runAction(engine::Sequence::create(
-        {engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0.8f)), engine::ScaleTo::create(0.1f, 0)}));
+    heightLabel_->runAction(
+        engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0.8f)),
+                                  engine::ScaleTo::create(0.1f, 0)}));
 
     int level = praiseFunction_->getValue(praiseHeight_);
     if (level == 0) return;
@@ -123,7 +138,8 @@ void Praise::givePraise() {
 
     char key[32];
     std::snprintf(key, sizeof key, "Praise%d", level);
-    std::string word = LocalizedString(StringsPropertiesLoader::sharedLoader()->getString(key, kDefaultPraise));
+    std::string word =
+        LocalizedString(StringsPropertiesLoader::sharedLoader()->getString(key, kDefaultPraise));
     praiseLabel_->setString(word);
     praiseLabel_->setVisible(true);
     Layout(praiseLabel_)
@@ -133,10 +149,12 @@ void Praise::givePraise() {
 
     praiseLabel_->setScale(0);
     float s = std::clamp(level * 2.f / 10.f + 1.f, kPraiseScaleMin, kPraiseScaleMax);
-    praiseLabel_->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0), engine::EaseBackOut::create(engine::ScaleTo::create(0.1f, s)),
-         engine::ScaleTo::create(0.1f, s + 0.5f), engine::EaseElasticIn::create(engine::ScaleTo::create(0.5f, s)),
-         engine::ScaleTo::create(0.1f, 0)}));
+    praiseLabel_->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0),
+                                  engine::EaseBackOut::create(engine::ScaleTo::create(0.1f, s)),
+                                  engine::ScaleTo::create(0.1f, s + 0.5f),
+                                  engine::EaseElasticIn::create(engine::ScaleTo::create(0.5f, s)),
+                                  engine::ScaleTo::create(0.1f, 0)}));
 
     if (delegate_) delegate_->praiseGiven(praiseHeight_);
 }

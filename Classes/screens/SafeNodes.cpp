@@ -11,7 +11,8 @@ engine::Sprite* spriteOrEmpty(const std::string& file) {
 }
 
 engine::LabelBMFont* bitmapLabel(const std::string& text, const std::string& fntFile, float width) {
-    if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, fntFile, width)) return label;
+    if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, fntFile, width))
+        return label;
     engine::log("Missing font %s, label drawn empty", fntFile.c_str());
     engine::LabelBMFont* label = engine::LabelBMFont::create();
     label->setWidth(width);

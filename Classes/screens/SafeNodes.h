@@ -16,4 +16,5 @@ engine::Sprite* spriteOrEmpty(const std::string& file);
 
 /// A bitmap-font label with the text; without a loadable font it keeps the
 /// text and draws nothing. Autoreleased.
-engine::LabelBMFont* bitmapLabel(const std::string& text, const std::string& fntFile, float width = 0.f);
+engine::LabelBMFont* bitmapLabel(const std::string& text, const std::string& fntFile,
+                                 float width = 0.f);

@@ -28,11 +28,14 @@ bool TouchAnywhereMenu::init() {
     label_ = bitmapLabel(LocalizedString("Touch to continue..."), kCaptionFont);
     engine::Director* d = engine::Director::getInstance();
     engine::Rect visible(d->getVisibleOrigin(), d->getVisibleSize());
-    Layout(label_).alignBottomWith(visible, kBottomMargin).horizontalCenterOf(visible, 0).setPosition();
+    Layout(label_)
+        .alignBottomWith(visible, kBottomMargin)
+        .horizontalCenterOf(visible, 0)
+        .setPosition();
     addChild(label_);
     label_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::FadeOut::create(0.25f), engine::DelayTime::create(0.25f), engine::FadeIn::create(0.25f),
-         engine::DelayTime::create(0.5f)})));
+        {engine::FadeOut::create(0.25f), engine::DelayTime::create(0.25f),
+         engine::FadeIn::create(0.25f), engine::DelayTime::create(0.5f)})));
     scheduleUpdate();
     return true;
 }
@@ -43,7 +46,8 @@ void TouchAnywhereMenu::update(float dt) {
 
 void TouchAnywhereMenu::onEnter() {
     Node::onEnter();
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_, true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_,
+                                                                               true);
     registered_ = true;
 }
 
@@ -62,14 +66,25 @@ bool TouchAnywhereMenu::touchBegan(engine::Touch*) {
     return true;
 }
 
-bool TouchAnywhereMenu::getIsSinglePress() { return isSinglePress_; }
-void TouchAnywhereMenu::setIsSinglePress(bool singlePress) { isSinglePress_ = singlePress; }
-TouchAnywhereDelegate* TouchAnywhereMenu::getDelegate() { return delegate_; }
-void TouchAnywhereMenu::setDelegate(TouchAnywhereDelegate* delegate) { delegate_ = delegate; }
-int TouchAnywhereMenu::getTouchPriority() { return touchPriority_; }
+bool TouchAnywhereMenu::getIsSinglePress() {
+    return isSinglePress_;
+}
+void TouchAnywhereMenu::setIsSinglePress(bool singlePress) {
+    isSinglePress_ = singlePress;
+}
+TouchAnywhereDelegate* TouchAnywhereMenu::getDelegate() {
+    return delegate_;
+}
+void TouchAnywhereMenu::setDelegate(TouchAnywhereDelegate* delegate) {
+    delegate_ = delegate;
+}
+int TouchAnywhereMenu::getTouchPriority() {
+    return touchPriority_;
+}
 
 void TouchAnywhereMenu::setTouchPriority(int priority) {
     touchPriority_ = priority;
     // A menu already on stage moves its registration too.
-    if (registered_) engine::Director::getInstance()->getTouchDispatcher()->setPriority(priority, this);
+    if (registered_)
+        engine::Director::getInstance()->getTouchDispatcher()->setPriority(priority, this);
 }

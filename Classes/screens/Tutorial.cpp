@@ -47,9 +47,15 @@ Tutorial::~Tutorial() {
     if (drawing_) drawing_->release();
 }
 
-bool Tutorial::getTutorialRunning() { return tutorialRunning_; }
-TutorialDelegate* Tutorial::getDelegate() { return delegate_; }
-void Tutorial::setDelegate(TutorialDelegate* delegate) { delegate_ = delegate; }
+bool Tutorial::getTutorialRunning() {
+    return tutorialRunning_;
+}
+TutorialDelegate* Tutorial::getDelegate() {
+    return delegate_;
+}
+void Tutorial::setDelegate(TutorialDelegate* delegate) {
+    delegate_ = delegate;
+}
 
 bool Tutorial::initWithScreen(GameScreen* screen) {
     if (!Layer::init()) return false;
@@ -59,7 +65,8 @@ bool Tutorial::initWithScreen(GameScreen* screen) {
     float w = visible.width;
     float h = visible.height;
 
-    if (KvRepeatableSprite* redLine = screen->getKickLine()) redLinePosition_ = redLine->getPosition();
+    if (KvRepeatableSprite* redLine = screen->getKickLine())
+        redLinePosition_ = redLine->getPosition();
     scheduleUpdate();
     setPosition(director->getVisibleOrigin());
 
@@ -78,7 +85,10 @@ bool Tutorial::initWithScreen(GameScreen* screen) {
     Vec2 ball0 = ball->getPosition();
     Vec2 world0 = world->getPosition();
     Vec2 c(ball0.x, redLinePosition_.y + ballHeight / 2 + kAboveRedLine);
-    Layout(hand_).belowOf(ball, 0).horizontalCenterOf(ball, hand_->getContentSize().width / 2).setPosition();
+    Layout(hand_)
+        .belowOf(ball, 0)
+        .horizontalCenterOf(ball, hand_->getContentSize().width / 2)
+        .setPosition();
     Vec2 hand0 = hand_->getPosition();
     Vec2 stroke(0, kHandStroke);
 
@@ -122,9 +132,10 @@ bool Tutorial::initWithScreen(GameScreen* screen) {
     }));
 
     addCaption("Swipe to send the ball in the air!", kCaptionUpperQuarter, 0.5f, kReadingTime);
-    addCaption("You cannot control the ball above this line!", kCaptionUpperQuarter, 4.5f, kReadingTime);
-    addCaption("Keep touching the ball so that it does not drop in the Fire!", kCaptionUnderBottom, 8.5f,
+    addCaption("You cannot control the ball above this line!", kCaptionUpperQuarter, 4.5f,
                kReadingTime);
+    addCaption("Keep touching the ball so that it does not drop in the Fire!", kCaptionUnderBottom,
+               8.5f, kReadingTime);
     addCaption("Now go and Reach the Stars!", kCaptionMiddle, 12.5f, kLastReadingTime);
 
     runAction(Sequence::create(
@@ -136,8 +147,8 @@ bool Tutorial::initWithScreen(GameScreen* screen) {
 void Tutorial::addCaption(const char* text, int place, float wait, float stay) {
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     Rect r(0, 0, visible.width, visible.height);
-    engine::LabelBMFont* caption = bitmapLabel(LocalizedString(text), kCaptionFont,
-                                               kCaptionWidthFraction * visible.width);
+    engine::LabelBMFont* caption =
+        bitmapLabel(LocalizedString(text), kCaptionFont, kCaptionWidthFraction * visible.width);
     caption->setAlignment(engine::TextAlignment::Center);
     Layout start(caption);
     start.rightOf(r, 0);
@@ -157,9 +168,9 @@ void Tutorial::addCaption(const char* text, int place, float wait, float stay) {
     Vec2 target = place == kCaptionMiddle ? Layout(caption).centerOfRect(r).getPosition()
                                           : Layout(caption).horizontalCenterOf(r, 0).getPosition();
     addChild(caption);
-    caption->runAction(Sequence::create({DelayTime::create(wait), MoveTo::create(kCaptionMoveTime, target),
-                                         DelayTime::create(stay),
-                                         engine::ScaleTo::create(kCaptionShrinkTime, 0)}));
+    caption->runAction(Sequence::create(
+        {DelayTime::create(wait), MoveTo::create(kCaptionMoveTime, target), DelayTime::create(stay),
+         engine::ScaleTo::create(kCaptionShrinkTime, 0)}));
 }
 
 void Tutorial::update(float) {
@@ -170,7 +181,8 @@ void Tutorial::update(float) {
         // The fingertip is the picture's top-left corner. The trail is not
         // aged: it grows for the whole stroke.
         const engine::Size& hand = hand_->getContentSize();
-        trail_->addPoint(hand_->getPosition() + Vec2(-hand.width / 2, hand.height / 2), drawing_->getTime());
+        trail_->addPoint(hand_->getPosition() + Vec2(-hand.width / 2, hand.height / 2),
+                         drawing_->getTime());
     }
 }
 

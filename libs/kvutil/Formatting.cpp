@@ -27,9 +27,13 @@ std::string formatScoreWithSpace(int value) {
     return text;
 }
 
-std::string formatPriceWithSpace(int value) { return formatScoreWithSpace(value); }
+std::string formatPriceWithSpace(int value) {
+    return formatScoreWithSpace(value);
+}
 
-engine::String* numberToString(int value) { return engine::String::createWithFormat("%d", value); }
+engine::String* numberToString(int value) {
+    return engine::String::createWithFormat("%d", value);
+}
 
 engine::Vec2 kvMidpoint(const engine::Size& size) {
     return engine::Vec2(size.width / 2, size.height / 2);

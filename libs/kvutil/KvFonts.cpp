@@ -25,8 +25,14 @@ std::string KvFonts::getFont(int id) {
     return it->second.getFile();
 }
 
-void KvFonts::addFont(int id, const KvFont& font) { fonts_[id] = font; }
+void KvFonts::addFont(int id, const KvFont& font) {
+    fonts_[id] = font;
+}
 
-KvFont KvFonts::getDefaultFont() const { return defaultFont_; }
+KvFont KvFonts::getDefaultFont() const {
+    return defaultFont_;
+}
 
-void KvFonts::setDefaultFont(KvFont font) { defaultFont_ = std::move(font); }
+void KvFonts::setDefaultFont(KvFont font) {
+    defaultFont_ = std::move(font);
+}

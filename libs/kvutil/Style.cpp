@@ -11,4 +11,6 @@ Style::Style() {
 
 Style::~Style() = default;
 
-std::string Style::getFont(int id) { return fonts_.getFont(id); }
+std::string Style::getFont(int id) {
+    return fonts_.getFont(id);
+}

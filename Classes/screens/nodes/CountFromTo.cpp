@@ -13,7 +13,8 @@ CountFromTo* CountFromTo::create(float duration, int start, int change) {
 }
 
 void CountFromTo::startWithTarget(engine::Node* target) {
-    ENGINE_ASSERT(dynamic_cast<CoinCount*>(target) != nullptr, "CountFromTo needs a CoinCount target");
+    ENGINE_ASSERT(dynamic_cast<CoinCount*>(target) != nullptr,
+                  "CountFromTo needs a CoinCount target");
     ActionInterval::startWithTarget(target);
 }
 
@@ -22,4 +23,6 @@ void CountFromTo::update(float t) {
         count->setCoinCount(static_cast<int>(start_ + change_ * t));
 }
 
-CountFromTo* CountFromTo::clone() const { return create(duration_, start_, change_); }
+CountFromTo* CountFromTo::clone() const {
+    return create(duration_, start_, change_);
+}

@@ -11,7 +11,9 @@ namespace {
 // lrand48 answers 31 random bits.
 constexpr float kLrand48Range = 2147483648.f;
 
-float uniform01() { return static_cast<float>(lrand48()) / kLrand48Range; }
+float uniform01() {
+    return static_cast<float>(lrand48()) / kLrand48Range;
+}
 }  // namespace
 
 ParticleBombExplode* ParticleBombExplode::create() {
@@ -21,7 +23,9 @@ ParticleBombExplode* ParticleBombExplode::create() {
     return explode;
 }
 
-bool ParticleBombExplode::init() { return initWithTotalParticles(kTotalParticles); }
+bool ParticleBombExplode::init() {
+    return initWithTotalParticles(kTotalParticles);
+}
 
 bool ParticleBombExplode::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
@@ -57,7 +61,9 @@ bool ParticleBombExplode::initWithTotalParticles(unsigned int numberOfParticles)
     return true;
 }
 
-void ParticleBombExplode::setIsActive(bool active) { setActive(active); }
+void ParticleBombExplode::setIsActive(bool active) {
+    setActive(active);
+}
 
 void ParticleBombExplode::addBurst(const Vec2& point) {
     setStartColor(Color4F(1, 1, 1, 1));

@@ -12,7 +12,9 @@ ParticleBurst* ParticleBurst::create() {
     return burst;
 }
 
-bool ParticleBurst::init() { return initWithTotalParticles(kTotalParticles); }
+bool ParticleBurst::init() {
+    return initWithTotalParticles(kTotalParticles);
+}
 
 bool ParticleBurst::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
@@ -48,7 +50,9 @@ bool ParticleBurst::initWithTotalParticles(unsigned int numberOfParticles) {
     return true;
 }
 
-void ParticleBurst::setIsActive(bool active) { setActive(active); }
+void ParticleBurst::setIsActive(bool active) {
+    setActive(active);
+}
 
 void ParticleBurst::addBurst(const Vec2& point) {
     for (int i = 0; i < kParticlesPerBurst; ++i) {

@@ -10,6 +10,8 @@ void setTextureIfLoaded(engine::ParticleSystemQuad* system, const char* file) {
         system->setTexture(texture);
 }
 
-float windowWidth() { return engine::Director::getInstance()->getWinSize().width; }
+float windowWidth() {
+    return engine::Director::getInstance()->getWinSize().width;
+}
 
 }  // namespace particle_effect

@@ -12,7 +12,9 @@ ParticleFire* ParticleFire::create() {
     return fire;
 }
 
-bool ParticleFire::init() { return initWithTotalParticles(kTotalParticles); }
+bool ParticleFire::init() {
+    return initWithTotalParticles(kTotalParticles);
+}
 
 bool ParticleFire::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;

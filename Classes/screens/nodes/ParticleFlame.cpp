@@ -12,7 +12,9 @@ ParticleFlame* ParticleFlame::create() {
     return flame;
 }
 
-bool ParticleFlame::init() { return initWithTotalParticles(kTotalParticles); }
+bool ParticleFlame::init() {
+    return initWithTotalParticles(kTotalParticles);
+}
 
 bool ParticleFlame::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
@@ -48,4 +50,6 @@ bool ParticleFlame::initWithTotalParticles(unsigned int numberOfParticles) {
     return true;
 }
 
-void ParticleFlame::setIsActive(bool active) { setActive(active); }
+void ParticleFlame::setIsActive(bool active) {
+    setActive(active);
+}

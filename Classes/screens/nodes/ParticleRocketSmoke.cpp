@@ -38,4 +38,6 @@ bool ParticleRocketSmoke::initWithTotalParticles(unsigned int numberOfParticles)
     return true;
 }
 
-void ParticleRocketSmoke::setIsActive(bool active) { setActive(active); }
+void ParticleRocketSmoke::setIsActive(bool active) {
+    setActive(active);
+}

@@ -12,7 +12,9 @@ ParticleSmoke* ParticleSmoke::create() {
     return smoke;
 }
 
-bool ParticleSmoke::init() { return initWithTotalParticles(kTotalParticles); }
+bool ParticleSmoke::init() {
+    return initWithTotalParticles(kTotalParticles);
+}
 
 bool ParticleSmoke::initWithTotalParticles(unsigned int numberOfParticles) {
     if (!ParticleSystemQuad::initWithTotalParticles(numberOfParticles)) return false;
@@ -47,4 +49,6 @@ bool ParticleSmoke::initWithTotalParticles(unsigned int numberOfParticles) {
     return true;
 }
 
-void ParticleSmoke::setIsActive(bool active) { setActive(active); }
+void ParticleSmoke::setIsActive(bool active) {
+    setActive(active);
+}

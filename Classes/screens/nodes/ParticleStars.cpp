@@ -43,4 +43,6 @@ bool ParticleStars::initWithTotalParticles(unsigned int numberOfParticles) {
     return true;
 }
 
-void ParticleStars::setIsActive(bool active) { setActive(active); }
+void ParticleStars::setIsActive(bool active) {
+    setActive(active);
+}

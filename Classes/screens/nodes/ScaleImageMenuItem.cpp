@@ -29,7 +29,8 @@ ScaleImageMenuItem* ScaleImageMenuItem::create(engine::Sprite* image, engine::Re
 }
 
 ScaleImageMenuItem* ScaleImageMenuItem::create(const std::string& file, const std::string& text,
-                                               const std::string& fontName, float fontSize, engine::Ref* target,
+                                               const std::string& fontName, float fontSize,
+                                               engine::Ref* target,
                                                const engine::MenuCallback& callback) {
     auto* item = new ScaleImageMenuItem();
     if (!item->init(file, text, fontName, fontSize, target, callback)) {
@@ -40,15 +41,17 @@ ScaleImageMenuItem* ScaleImageMenuItem::create(const std::string& file, const st
     return item;
 }
 
-bool ScaleImageMenuItem::init(const std::string& file, const std::string& text, const std::string& fontName,
-                              float fontSize, engine::Ref* target, const engine::MenuCallback& callback) {
+bool ScaleImageMenuItem::init(const std::string& file, const std::string& text,
+                              const std::string& fontName, float fontSize, engine::Ref* target,
+                              const engine::MenuCallback& callback) {
     // A missing picture still gives a button (empty, logged), so that the
     // screens placing it never meet a null item.
     return init(spriteOrEmpty(file), text, fontName, fontSize, target, callback);
 }
 
-bool ScaleImageMenuItem::init(engine::Sprite* image, const std::string& text, const std::string& fontName,
-                              float fontSize, engine::Ref* target, const engine::MenuCallback& callback) {
+bool ScaleImageMenuItem::init(engine::Sprite* image, const std::string& text,
+                              const std::string& fontName, float fontSize, engine::Ref* target,
+                              const engine::MenuCallback& callback) {
     if (!image) return false;
     image_ = image;
     if (!initWithCallback(callback)) return false;
@@ -70,8 +73,12 @@ bool ScaleImageMenuItem::init(engine::Sprite* image, const std::string& text, co
     return true;
 }
 
-float ScaleImageMenuItem::getActionDuration() { return actionDuration_; }
-void ScaleImageMenuItem::setActionDuration(float seconds) { actionDuration_ = seconds; }
+float ScaleImageMenuItem::getActionDuration() {
+    return actionDuration_;
+}
+void ScaleImageMenuItem::setActionDuration(float seconds) {
+    actionDuration_ = seconds;
+}
 
 void ScaleImageMenuItem::setColor(const engine::Color3B& color) {
     if (image_) image_->setColor(color);
@@ -85,7 +92,9 @@ void ScaleImageMenuItem::setOpacity(uint8_t opacity) {
     if (image_) image_->setOpacity(opacity);
 }
 
-uint8_t ScaleImageMenuItem::getOpacity() const { return image_ ? image_->getOpacity() : MenuItem::getOpacity(); }
+uint8_t ScaleImageMenuItem::getOpacity() const {
+    return image_ ? image_->getOpacity() : MenuItem::getOpacity();
+}
 
 void ScaleImageMenuItem::runPressAnimation(float scale) {
     // A quick press and release restarts the animation instead of queueing.

@@ -29,15 +29,17 @@ public:
                                       const engine::MenuCallback& callback);
     /// A button of the picture file with a TrueType text.
     static ScaleImageMenuItem* create(const std::string& file, const std::string& text,
-                                      const std::string& fontName, float fontSize, engine::Ref* target,
-                                      const engine::MenuCallback& callback);
+                                      const std::string& fontName, float fontSize,
+                                      engine::Ref* target, const engine::MenuCallback& callback);
 
     template <class T>
-    static ScaleImageMenuItem* create(const std::string& file, T* target, void (T::*method)(engine::Ref*)) {
+    static ScaleImageMenuItem* create(const std::string& file, T* target,
+                                      void (T::*method)(engine::Ref*)) {
         return create(file, target, bindCallback(target, method));
     }
     template <class T>
-    static ScaleImageMenuItem* create(engine::Sprite* image, T* target, void (T::*method)(engine::Ref*)) {
+    static ScaleImageMenuItem* create(engine::Sprite* image, T* target,
+                                      void (T::*method)(engine::Ref*)) {
         return create(image, target, bindCallback(target, method));
     }
     template <class T>

@@ -26,8 +26,9 @@ TEST_P(FormatScoreTest, OneSpaceBeforeTheLastThreeDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatScoreTest,
-                         ::testing::Values(ScoreCase{0, "0"}, ScoreCase{42, "42"}, ScoreCase{999, " 999"},
-                                           ScoreCase{1000, "1 000"}, ScoreCase{12345, "12 345"},
+                         ::testing::Values(ScoreCase{0, "0"}, ScoreCase{42, "42"},
+                                           ScoreCase{999, " 999"}, ScoreCase{1000, "1 000"},
+                                           ScoreCase{12345, "12 345"},
                                            ScoreCase{1234567, "1234 567"}));
 
 class GameScreenUITest : public skykick::test::StageFixture {
@@ -129,9 +130,11 @@ TEST_F(GameScreenUITest, RocketBadgeSlidesBesideTheBarThenOut) {
     hud->showRocketKick();
     EXPECT_TRUE(rocket->isVisible());
     seconds(0.6f);
-    EXPECT_NEAR(rocket->getBoundingBox().getMaxX(), hud->getFillBar()->getBoundingBox().getMinX(), 1e-3f);
+    EXPECT_NEAR(rocket->getBoundingBox().getMaxX(), hud->getFillBar()->getBoundingBox().getMinX(),
+                1e-3f);
     seconds(0.8f);  // still waiting, 1.4 s in
-    EXPECT_NEAR(rocket->getBoundingBox().getMaxX(), hud->getFillBar()->getBoundingBox().getMinX(), 1e-3f);
+    EXPECT_NEAR(rocket->getBoundingBox().getMaxX(), hud->getFillBar()->getBoundingBox().getMinX(),
+                1e-3f);
     seconds(0.7f);
     EXPECT_NEAR(rocket->getBoundingBox().getMaxX(), 0.f, 1e-3f);
 }

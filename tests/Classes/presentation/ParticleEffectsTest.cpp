@@ -22,7 +22,8 @@ namespace {
 class ParticleEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        engine::Director::getInstance()->setDesignResolutionSize(
+            320, 480, engine::ResolutionPolicy::NoBorder);
     }
     void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
     static void advance(engine::ParticleSystem* s, float seconds) {

@@ -56,7 +56,9 @@ protected:
         scene->addChild(praise);
     }
     // One frame of a ball at `meters` climbing or not.
-    void ball(float meters, bool rising) { praise->updateBallHeight(meters * kPointsPerMeter, rising); }
+    void ball(float meters, bool rising) {
+        praise->updateBallHeight(meters * kPointsPerMeter, rising);
+    }
 
     Praise* praise = nullptr;
     PraiseDelegateRecorder delegate;
@@ -73,16 +75,17 @@ class PraiseLevelTest : public PraiseTest, public ::testing::WithParamInterface<
 // begins exactly at its start.
 TEST_P(PraiseLevelTest, LevelStartsAreInclusive) {
     ASSERT_FLOAT_EQ(praise->getHeightLowerLimit(), 15.f);
-    EXPECT_EQ(praise->getPraiseLevel(GetParam().meters), GetParam().level) << GetParam().meters << " m";
+    EXPECT_EQ(praise->getPraiseLevel(GetParam().meters), GetParam().level)
+        << GetParam().meters << " m";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, PraiseLevelTest,
-    ::testing::Values(LevelCase{0.f, 0}, LevelCase{15.f, 0}, LevelCase{22.49f, 0}, LevelCase{22.5f, 1},
-                      LevelCase{33.74f, 1}, LevelCase{33.75f, 2}, LevelCase{48.75f, 3},
-                      LevelCase{63.75f, 4}, LevelCase{86.25f, 5}, LevelCase{108.75f, 6},
-                      LevelCase{138.74f, 6}, LevelCase{138.75f, 7}, LevelCase{153.74f, 7},
-                      LevelCase{153.75f, 8}, LevelCase{10000.f, 8}));
+    ::testing::Values(LevelCase{0.f, 0}, LevelCase{15.f, 0}, LevelCase{22.49f, 0},
+                      LevelCase{22.5f, 1}, LevelCase{33.74f, 1}, LevelCase{33.75f, 2},
+                      LevelCase{48.75f, 3}, LevelCase{63.75f, 4}, LevelCase{86.25f, 5},
+                      LevelCase{108.75f, 6}, LevelCase{138.74f, 6}, LevelCase{138.75f, 7},
+                      LevelCase{153.74f, 7}, LevelCase{153.75f, 8}, LevelCase{10000.f, 8}));
 
 TEST_F(PraiseTest, BelowTheLimitNothingShowsAndNoCheckFollows) {
     ball(14.9f, true);

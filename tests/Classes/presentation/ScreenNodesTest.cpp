@@ -65,7 +65,8 @@ TEST_F(ScreenNodesTest, CountFromToCountsThroughTheRange) {
 
 TEST_F(ScreenNodesTest, CountFromToOnAnotherNodeAssertsAndRunsHarmlessly) {
     std::vector<std::string> boxes;
-    engine::setMessageBoxObserver([&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    engine::setMessageBoxObserver(
+        [&](const std::string& text, const std::string&) { boxes.push_back(text); });
     engine::Node* node = engine::Node::create();
     scene->addChild(node);
     node->runAction(CountFromTo::create(0.1f, 0, 10));
@@ -83,11 +84,12 @@ TEST_F(ScreenNodesTest, ButtonFromAPictureAloneShowsNoText) {
 }
 
 TEST_F(ScreenNodesTest, ButtonTextSitsOverItsShadowAndColourGoesToThePicture) {
-    ScaleImageMenuItem* button =
-        ScaleImageMenuItem::create("play-button.png", "Play", "fonts/markerfeltnormal.ttf", 20, nullptr, nullptr);
+    ScaleImageMenuItem* button = ScaleImageMenuItem::create(
+        "play-button.png", "Play", "fonts/markerfeltnormal.ttf", 20, nullptr, nullptr);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getLabel()->getString(), "Play");
-    EXPECT_EQ(button->getShadow()->getPosition(), button->getLabel()->getPosition() + engine::Vec2(-1, 2));
+    EXPECT_EQ(button->getShadow()->getPosition(),
+              button->getLabel()->getPosition() + engine::Vec2(-1, 2));
     EXPECT_EQ(button->getShadow()->getOpacity(), 64);
     button->setColor(engine::Color3B(10, 20, 30));
     button->setOpacity(100);

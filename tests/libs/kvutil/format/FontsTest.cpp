@@ -14,8 +14,9 @@ namespace {
 class AssertionBoxes {
 public:
     AssertionBoxes() {
-        engine::setMessageBoxObserver(
-            [this](const std::string& text, const std::string& title) { boxes.push_back(title + "|" + text); });
+        engine::setMessageBoxObserver([this](const std::string& text, const std::string& title) {
+            boxes.push_back(title + "|" + text);
+        });
     }
     ~AssertionBoxes() { engine::setMessageBoxObserver(nullptr); }
     std::vector<std::string> boxes;

@@ -24,10 +24,11 @@ TEST_P(ScoreWithSpaceTest, PutsOneSpaceBeforeTheLastThreeDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreWithSpaceTest,
-                         ::testing::Values(ScoreCase{0, "0"}, ScoreCase{7, "7"}, ScoreCase{42, "42"},
-                                           ScoreCase{100, " 100"}, ScoreCase{123, " 123"},
-                                           ScoreCase{999, " 999"}, ScoreCase{1000, "1 000"},
-                                           ScoreCase{1234, "1 234"}, ScoreCase{12345, "12 345"},
+                         ::testing::Values(ScoreCase{0, "0"}, ScoreCase{7, "7"},
+                                           ScoreCase{42, "42"}, ScoreCase{100, " 100"},
+                                           ScoreCase{123, " 123"}, ScoreCase{999, " 999"},
+                                           ScoreCase{1000, "1 000"}, ScoreCase{1234, "1 234"},
+                                           ScoreCase{12345, "12 345"},
                                            ScoreCase{1234567, "1234 567"},
                                            ScoreCase{2147483647, "2147483 647"}));
 
@@ -68,13 +69,14 @@ TEST_P(SplitTest, AppendsEveryPieceEmptyOnesIncluded) {
     EXPECT_EQ(out, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitTest,
-    ::testing::Values(SplitCase{"", ",", {""}}, SplitCase{"a,b", ",", {"a", "b"}},
-                      SplitCase{"a,", ",", {"a", ""}}, SplitCase{",a", ",", {"", "a"}},
-                      SplitCase{"a,,b", ",", {"a", "", "b"}},
-                      SplitCase{"one::two::", "::", {"one", "two", ""}},
-                      SplitCase{"no separator", ";", {"no separator"}},
-                      SplitCase{"a,b", "", {"a,b"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
+                         ::testing::Values(SplitCase{"", ",", {""}},
+                                           SplitCase{"a,b", ",", {"a", "b"}},
+                                           SplitCase{"a,", ",", {"a", ""}},
+                                           SplitCase{",a", ",", {"", "a"}},
+                                           SplitCase{"a,,b", ",", {"a", "", "b"}},
+                                           SplitCase{"one::two::", "::", {"one", "two", ""}},
+                                           SplitCase{"no separator", ";", {"no separator"}},
+                                           SplitCase{"a,b", "", {"a,b"}}));
 
 }  // namespace
