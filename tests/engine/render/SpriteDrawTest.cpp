@@ -140,6 +140,13 @@ TEST_F(SpriteDrawTest, ColourLayerFillsAndFades) {
     layer->setOpacity(64);
     drawFrame(layer.get());
     EXPECT_TRUE(colorNear(pixelAtPoint(60, 30), rgba(0, 0, 64)));
+
+    // A cross-fade's global alpha scales everything drawn.
+    layer->setOpacity(255);
+    renderer_->setGlobalAlpha(0.5f);
+    drawFrame(layer.get());
+    renderer_->setGlobalAlpha(1.f);
+    EXPECT_TRUE(colorNear(pixelAtPoint(60, 30), rgba(0, 0, 128)));
 }
 
 TEST_F(SpriteDrawTest, HdPicturesAtScaleTwoCoverTheSamePoints) {
