@@ -1,0 +1,122 @@
+#include "platform/headless/HeadlessOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace skykick::headless {
+
+namespace {
+
+// A whole decimal number in [min, max]; nothing else is accepted.
+bool parseNumber(const char* text, long min, long max, long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (errno != 0 || !end || *end != '\0' || n < min || n > max) return false;
+    out = n;
+    return true;
+}
+
+bool isLanguageCode(const std::string& code) {
+    if (code.size() < 2 || code.size() > 8) return false;
+    for (char c : code)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_')) return false;
+    return true;
+}
+
+}  // namespace
+
+const char* headlessUsage() {
+    return "usage: skykick-headless [--data-dir DIR] [--seed N] [--frames N] [--autoplay]\n"
+           "                        [--games N] [--lang CODE] [--screenshot FILE]\n"
+           "                        [--resources DIR]\n"
+           "  --data-dir DIR     writable directory (default: a new temporary directory)\n"
+           "  --seed N           srand48 seed before the first frame (default 1)\n"
+           "  --frames N         stop after N frames of 1/60 s\n"
+           "  --autoplay         the bot plays\n"
+           "  --games N          with --autoplay: play N games in a row (default 1)\n"
+           "  --lang CODE        device language code (default en)\n"
+           "  --screenshot FILE  PNG of the last frame\n"
+           "Prints one JSON line per finished game.\n";
+}
+
+bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::string& error) {
+    bool gamesGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--data-dir") {
+            const char* v = value();
+            if (!v) return false;
+            if (!*v) {
+                error = "--data-dir must not be empty";
+                return false;
+            }
+            options.dataDir = v;
+        } else if (arg == "--seed") {
+            const char* v = value();
+            if (!v) return false;
+            if (!parseNumber(v, 0, 0x7fffffffL, options.seed)) {
+                error = std::string("--seed must be a whole number from 0 to 2147483647, not '") + v + "'";
+                return false;
+            }
+        } else if (arg == "--frames") {
+            const char* v = value();
+            if (!v) return false;
+            if (!parseNumber(v, 0, 1000000000L, options.frames)) {
+                error = std::string("--frames must be a whole number from 0 to 1000000000, not '") + v + "'";
+                return false;
+            }
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--games") {
+            const char* v = value();
+            if (!v) return false;
+            if (!parseNumber(v, 1, 1000000L, options.games)) {
+                error = std::string("--games must be a whole number from 1 to 1000000, not '") + v + "'";
+                return false;
+            }
+            gamesGiven = true;
+        } else if (arg == "--lang") {
+            const char* v = value();
+            if (!v) return false;
+            if (!isLanguageCode(v)) {
+                error = std::string("--lang must be a language code such as en or de, not '") + v + "'";
+                return false;
+            }
+            options.language = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value();
+            if (!v) return false;
+            if (!*v) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.screenshot = v;
+        } else if (arg == "--resources") {
+            const char* v = value();
+            if (!v) return false;
+            options.resourceDir = v;
+        } else if (arg == "--help" || arg == "-h") {
+            error.clear();
+            return false;
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    if (gamesGiven && !options.autoplay) {
+        error = "--games needs --autoplay";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace skykick::headless

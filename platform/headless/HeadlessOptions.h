@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace skykick::headless {
+
+/// The command line of `skykick-headless`.
+struct HeadlessOptions {
+    /// Writable directory; empty = a new temporary directory.
+    std::string dataDir;
+    /// srand48 seed before the first frame.
+    long seed = 1;
+    /// Frames of 1/60 s to run; -1 = until the games are played (with
+    /// --autoplay) or 600 frames (without).
+    long frames = -1;
+    bool autoplay = false;
+    /// Games to play in a row with --autoplay.
+    long games = 1;
+    /// Device language code.
+    std::string language = "en";
+    /// PNG of the last frame; empty = none.
+    std::string screenshot;
+    /// Resource directory; empty = SKYKICK_RESOURCES or the build's own.
+    std::string resourceDir;
+};
+
+const char* headlessUsage();
+
+/// Fills `options` from the arguments; false with a message in `error`
+/// (empty for --help) when they are not usable.
+bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::string& error);
+
+}  // namespace skykick::headless

@@ -1,0 +1,187 @@
+#include "platform/headless/HeadlessRunner.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Classes/Director.h"
+#include "Classes/GameState.h"
+#include "Classes/screens/GameScreen.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "platform/headless/AutoplayBot.h"
+#if SKYKICK_HAVE_DESKTOP_SERVICES
+#include "platform/desktop-services/DesktopServices.h"
+#endif
+
+namespace skykick::headless {
+
+namespace {
+
+constexpr float kFrameTime = 1.f / 60.f;
+constexpr long kFramesWithoutAutoplay = 600;
+// No game lasts anywhere near this long; it only guards against a bot that
+// cannot finish.
+constexpr long kMaxFramesPerGame = 60L * 60 * 60;
+// A fixed wall clock keeps the analytics day counter and the split test the
+// same from run to run.
+constexpr std::time_t kFixedWallClock = 1700000000;
+constexpr float kDesignWidth = 320.f, kDesignHeight = 480.f;
+
+// The game screen of the running scene (or of the scene a transition brings in).
+GameScreen* findGameScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) scene = transition->getInScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<GameScreen*>(child)) return screen;
+    return nullptr;
+}
+
+bool inTransition() {
+    return dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+bool prepareDataDir(const std::string& requested, std::string& dir, std::ostream& err) {
+    if (requested.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/skykick-headless-XXXXXX";
+        std::unique_ptr<char[]> buffer(new char[pattern.size() + 1]);
+        std::memcpy(buffer.get(), pattern.c_str(), pattern.size() + 1);
+        if (!mkdtemp(buffer.get())) {
+            err << "skykick-headless: cannot make a temporary directory: " << std::strerror(errno) << "\n";
+            return false;
+        }
+        dir = buffer.get();
+        return true;
+    }
+    struct stat st {};
+    if (stat(requested.c_str(), &st) != 0) {
+        if (mkdir(requested.c_str(), 0700) != 0) {
+            err << "skykick-headless: cannot make --data-dir '" << requested << "': " << std::strerror(errno) << "\n";
+            return false;
+        }
+    } else if (!S_ISDIR(st.st_mode)) {
+        err << "skykick-headless: --data-dir '" << requested << "' is not a directory\n";
+        return false;
+    }
+    dir = requested;
+    return true;
+}
+
+void printGame(std::ostream& out, long index, const GameState& state, long frames) {
+    out << "{\"game\":" << index << ",\"score\":" << state.getScore() << ",\"highestKick\":" << state.getHighestKick()
+        << ",\"kicks\":" << state.getKicks() << ",\"coinsPickedUp\":" << state.getCoinsPickedUp()
+        << ",\"coinsWon\":" << state.getCoinsWon() << ",\"frames\":" << frames << "}\n";
+    out.flush();
+}
+
+bool saveScreenshot(const std::string& file, std::ostream& err) {
+    engine::Director* director = engine::Director::getInstance();
+    auto surface = engine::OffscreenSurface::create(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    if (!surface || !surface->makeCurrent()) {
+        err << "skykick-headless: no offscreen GL surface for the screenshot\n";
+        return false;
+    }
+    surface->attachToDirector(1.f);
+    auto renderer = engine::createRenderer(engine::RendererKind::GLES2);
+    engine::Renderer* previous = director->getRenderer();
+    director->setRenderer(renderer.get());
+    director->drawScene();
+    bool saved = surface->savePng(file);
+    director->setRenderer(previous);
+    if (!saved) err << "skykick-headless: cannot write the screenshot '" << file << "'\n";
+    return saved;
+}
+
+}  // namespace
+
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    std::string dataDir;
+    if (!prepareDataDir(options.dataDir, dataDir, err)) return 1;
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(dataDir);
+    std::string resources = options.resourceDir;
+    if (resources.empty()) {
+        const char* env = std::getenv("SKYKICK_RESOURCES");
+        resources = env && *env ? env : SKYKICK_DEFAULT_RESOURCE_DIR;
+    }
+    files->addSearchPath(resources);
+    engine::setLanguageCode(options.language);
+    engine::fixWallClock(kFixedWallClock);
+#if SKYKICK_HAVE_DESKTOP_SERVICES
+    registerDesktopServices(files->getWritablePath());
+#endif
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(kDesignWidth, kDesignHeight);
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
+    director->setAnimationInterval(kFrameTime);
+    std::unique_ptr<engine::Renderer> nullRenderer = engine::createRenderer(engine::RendererKind::Null);
+    director->setRenderer(nullRenderer.get());
+
+    srand48(options.seed);
+    // The Play button's way into a game: from a running scene, through the
+    // game's director.
+    director->runWithScene(engine::Scene::create());
+    ::Director::sharedDirector()->onPlay();
+
+    const long frameLimit = options.frames >= 0 ? options.frames
+                            : options.autoplay  ? options.games * kMaxFramesPerGame
+                                                : kFramesWithoutAutoplay;
+    AutoplayBot bot;
+    long gamesStarted = 1, gamesFinished = 0;
+    GameScreen* current = nullptr;
+    bool reported = false;
+    long gameFrames = 0;
+
+    for (long frame = 0; frame < frameLimit; ++frame) {
+        GameScreen* screen = findGameScreen();
+        if (screen != current) {
+            current = screen;
+            reported = false;
+            gameFrames = 0;
+            bot.reset();
+        }
+        if (options.autoplay) bot.beforeFrame(screen);
+        director->mainLoop(kFrameTime);
+        if (screen && screen == findGameScreen()) {
+            ++gameFrames;
+            GameState state = screen->getGameState();
+            if (state.getGameFinished() && !reported) {
+                reported = true;
+                printGame(out, ++gamesFinished, state, gameFrames);
+            }
+        }
+        if (!options.autoplay) continue;
+        // Between games: once the screen is left, the next game starts as
+        // the Play button starts it; after the last one the run ends.
+        if (!findGameScreen() && !inTransition()) {
+            if (gamesFinished >= options.games) break;
+            if (gamesStarted == gamesFinished) {
+                ::Director::sharedDirector()->onPlay();
+                ++gamesStarted;
+            }
+        }
+    }
+
+    bool ok = true;
+    if (!options.screenshot.empty()) ok = saveScreenshot(options.screenshot, err);
+    director->end();
+    director->setRenderer(nullptr);
+    return ok ? 0 : 1;
+}
+
+}  // namespace skykick::headless
