@@ -15,6 +15,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/label/BMFontConfiguration.h"
+#include "engine/render/TextureCache.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/platform/AppBridge.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
@@ -86,8 +89,15 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::getInstance()->end();
+        engine::Director* d = engine::Director::getInstance();
+        d->end();
+        d->resume();
+        d->startAnimation();
         engine::AutoreleasePool::getInstance().drain();
+        // Pictures loaded at another scale or from "hd" must not serve the next test.
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::BMFontConfiguration::purgeCache();
         resetServices();
         engine::AppBridge::setBackend(nullptr);
         engine::unfixWallClock();
