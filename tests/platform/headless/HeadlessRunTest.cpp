@@ -1,0 +1,187 @@
+// The headless program played by its bot, end to end: games are booked in
+// "player.protobuf" as a player's would be; bad arguments are refused.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/io/dao.pb.h"
+#include "platform/headless/HeadlessOptions.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// Runs the program with `args` (no shell), collecting its output; its
+// stderr (the game's debug log and any message) goes to a file read after.
+RunResult run(const std::vector<std::string>& args) {
+    skykick::test::TempDir logs;
+    std::string errPath = logs.path() + "stderr.txt";
+    int out[2];
+    if (pipe(out) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        if (std::FILE* err = std::fopen(errPath.c_str(), "w")) dup2(fileno(err), 2);
+        std::vector<std::string> copy = args;
+        std::string bin = SKYKICK_HEADLESS_BIN;
+        std::vector<char*> argv{bin.data()};
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    RunResult r;
+    r.out = readAll(out[0]);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errPath);
+    r.err.assign((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    return r;
+}
+
+// The numbers of one JSON line of the runner: {"key":n,...}.
+std::map<std::string, long> parseLine(const std::string& line) {
+    std::map<std::string, long> values;
+    size_t i = 0;
+    while ((i = line.find('"', i)) != std::string::npos) {
+        size_t end = line.find('"', i + 1);
+        std::string key = line.substr(i + 1, end - i - 1);
+        size_t colon = line.find(':', end);
+        values[key] = std::stol(line.substr(colon + 1));
+        i = line.find_first_of(",}", colon);
+    }
+    return values;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) result.push_back(line);
+    return result;
+}
+
+dao::PlayerDao readPlayer(const std::string& dir) {
+    std::ifstream in(dir + "/player.protobuf", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    dao::PlayerDao player;
+    EXPECT_TRUE(player.ParseFromString(bytes));
+    return player;
+}
+
+TEST(HeadlessRun, ABotGameIsBookedInThePlayersFile) {
+    skykick::test::TempDir data;
+    RunResult first = run({"--data-dir", data.path(), "--autoplay", "--games", "1", "--seed", "1"});
+    ASSERT_EQ(first.exitCode, 0);
+    auto firstLines = lines(first.out);
+    ASSERT_EQ(firstLines.size(), 1u) << first.out;
+    auto game = parseLine(firstLines[0]);
+    EXPECT_EQ(game["game"], 1);
+    EXPECT_GT(game["score"], 1000);
+    EXPECT_GE(game["kicks"], 1);
+    EXPECT_GT(game["frames"], 0);
+    dao::PlayerDao afterOne = readPlayer(data.path());
+    EXPECT_EQ(afterOne.totalgamesplayed(), 1);
+    EXPECT_TRUE(afterOne.playedonegame());
+    EXPECT_EQ(afterOne.bestscore(), game["score"]);
+
+    // A second run on the same data: one more game and its coins.
+    RunResult second = run({"--data-dir", data.path(), "--autoplay", "--seed", "7"});
+    ASSERT_EQ(second.exitCode, 0);
+    auto secondLines = lines(second.out);
+    ASSERT_EQ(secondLines.size(), 1u);
+    auto next = parseLine(secondLines[0]);
+    dao::PlayerDao afterTwo = readPlayer(data.path());
+    EXPECT_EQ(afterTwo.totalgamesplayed(), 2);
+    EXPECT_GT(next["coinsWon"], 0);
+    EXPECT_EQ(afterTwo.coins(), afterOne.coins() + next["coinsWon"]);
+}
+
+TEST(HeadlessRun, SeveralGamesInARowEachPrintOneLine) {
+    skykick::test::TempDir data;
+    RunResult r = run({"--data-dir", data.path(), "--autoplay", "--games", "3"});
+    ASSERT_EQ(r.exitCode, 0);
+    auto all = lines(r.out);
+    ASSERT_EQ(all.size(), 3u);
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(parseLine(all[i])["game"], static_cast<long>(i + 1));
+    EXPECT_EQ(readPlayer(data.path()).totalgamesplayed(), 3);
+}
+
+TEST(HeadlessRun, AFrameLimitStopsWithoutAGame) {
+    skykick::test::TempDir data;
+    RunResult r = run({"--data-dir", data.path(), "--frames", "120"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.empty());
+}
+
+class HeadlessBadArguments : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(HeadlessBadArguments, AreRefusedWithAMessage) {
+    skykick::headless::HeadlessOptions options;
+    std::vector<std::string> args = GetParam();
+    args.insert(args.begin(), "skykick-headless");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::string error;
+    EXPECT_FALSE(skykick::headless::parseHeadlessOptions(static_cast<int>(argv.size()), argv.data(), options, error));
+    EXPECT_FALSE(error.empty());
+    RunResult r = run(GetParam());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("skykick-headless: " + error), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, HeadlessBadArguments,
+                         ::testing::Values(std::vector<std::string>{"--seed"},
+                                           std::vector<std::string>{"--seed", "x1"},
+                                           std::vector<std::string>{"--seed", "-3"},
+                                           std::vector<std::string>{"--frames", "1e3"},
+                                           std::vector<std::string>{"--games", "0", "--autoplay"},
+                                           std::vector<std::string>{"--games", "2"},
+                                           std::vector<std::string>{"--lang", "../x"},
+                                           std::vector<std::string>{"--data-dir", ""},
+                                           std::vector<std::string>{"--bogus"}));
+
+TEST(HeadlessOptions, ReadsEveryOption) {
+    std::vector<std::string> args = {"x",       "--data-dir", "/tmp/d", "--seed", "42",         "--frames", "10",
+                                     "--autoplay", "--games", "4",      "--lang", "de",         "--screenshot", "f.png"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    skykick::headless::HeadlessOptions o;
+    std::string error;
+    ASSERT_TRUE(skykick::headless::parseHeadlessOptions(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 42);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.games, 4);
+    EXPECT_EQ(o.language, "de");
+    EXPECT_EQ(o.screenshot, "f.png");
+}
+
+}  // namespace
