@@ -168,9 +168,12 @@ void Tutorial::addCaption(const char* text, int place, float wait, float stay) {
     Vec2 target = place == kCaptionMiddle ? Layout(caption).centerOfRect(r).getPosition()
                                           : Layout(caption).horizontalCenterOf(r, 0).getPosition();
     addChild(caption);
+    // Hidden while it waits: the glyphs' outlines reach a few points past
+    // the label's box and would show at the right edge for seconds.
+    caption->setVisible(false);
     caption->runAction(Sequence::create(
-        {DelayTime::create(wait), MoveTo::create(kCaptionMoveTime, target), DelayTime::create(stay),
-         engine::ScaleTo::create(kCaptionShrinkTime, 0)}));
+        {DelayTime::create(wait), engine::Show::create(), MoveTo::create(kCaptionMoveTime, target),
+         DelayTime::create(stay), engine::ScaleTo::create(kCaptionShrinkTime, 0)}));
 }
 
 void Tutorial::update(float) {

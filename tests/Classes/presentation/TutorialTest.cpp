@@ -29,7 +29,8 @@ protected:
 // A caption is on show while any of it lies on the screen at a scale above 0.
 bool onShow(engine::Node* caption) {
     engine::Rect box = caption->getBoundingBox();
-    return caption->getScale() > 1e-3f && box.getMinX() < 320.f - 0.5f && box.getMaxX() > 0.5f;
+    return caption->isVisible() && caption->getScale() > 1e-3f && box.getMinX() < 320.f - 0.5f &&
+           box.getMaxX() > 0.5f;
 }
 
 TEST_F(TutorialTest, CaptionsComeOneAfterAnotherForTheirSpans) {
