@@ -11,6 +11,7 @@
 
 #include "Classes/play/Ball.h"
 #include "Classes/play/Control.h"
+#include "Classes/screens/FillBar.h"
 #include "Classes/screens/GameScreenUI.h"
 #include "Classes/screens/nodes/ParticleFire.h"
 #include "GameScreenFixture.h"
@@ -102,6 +103,22 @@ TEST_F(GameFramePixelsTest, ARunningGameShowsTheHudTheFireAndTheTrail) {
     EXPECT_GT(changed(full, noHud, Rect(200, 0, 120, 60)), 100);
     EXPECT_EQ(changed(full, noHud, Rect(120, 150, 80, 200)), 0)
         << "the middle of the screen has no HUD";
+
+    // The charge bar fills from its left end.
+    FillBar* bar = hud->getFillBar();
+    Rect barBox = bar->getBoundingBox();
+    bar->setFillPercent(50);
+    std::vector<uint8_t> halfBar = draw();
+    bar->setFillPercent(100);
+    std::vector<uint8_t> fullBar = draw();
+    bar->setFillPercent(0);
+    std::vector<uint8_t> emptyBar = draw();
+    Rect leftHalf(barBox.getMinX(), barBox.getMinY(), barBox.size.width / 2, barBox.size.height);
+    Rect rightHalf(barBox.getMidX() + 4, barBox.getMinY(), barBox.size.width / 2 - 4,
+                   barBox.size.height);
+    EXPECT_GT(changed(halfBar, emptyBar, leftHalf), 100);
+    EXPECT_EQ(changed(halfBar, emptyBar, rightHalf), 0);
+    EXPECT_GT(changed(fullBar, emptyBar, rightHalf), 100);
 
     // Fire: along the whole bottom edge, warm coloured.
     ParticleFire* flames = fire();
