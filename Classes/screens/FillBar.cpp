@@ -1,6 +1,7 @@
 #include "Classes/screens/FillBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Classes/screens/SafeNodes.h"
 #include "engine/sprite/Sprite.h"
@@ -23,5 +24,7 @@ bool FillBar::init() {
 }
 
 void FillBar::setFillPercent(float percent) {
+    // A charge over a zero limit gives no number at all: show an empty bar.
+    if (std::isnan(percent)) percent = 0;
     fill_->setScaleX(std::clamp(percent / 100.f, 0.f, 1.f));
 }

@@ -75,6 +75,8 @@ TEST_F(GameScreenUITest, ChargeAtOrAboveTheLimitFillsTheBarAndStartsTheEffects) 
 
     hud->setMegaKickFillWithLimit(10, 6000);
     EXPECT_FALSE(hud->isSuperKickShown());
+    hud->getFillBar()->setFillPercent(std::nanf(""));
+    EXPECT_FLOAT_EQ(fill(), 0.f);
     EXPECT_FLOAT_EQ(hud->getFillBar()->getRotation(), 0.f);
 }
 
