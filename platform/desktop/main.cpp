@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/GameApp.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
-#include "platform/desktop/DemoApplication.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop-services/DesktopServices.h"
@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
 
     DesktopWindow window(options);
     if (!window.open()) return 1;
-    DemoApplication application;
+    GameApp application;
     return window.run(application);
 }
