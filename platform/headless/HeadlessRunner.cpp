@@ -9,8 +9,10 @@
 #include <string>
 
 #include "Classes/Director.h"
+#include "Classes/GameApp.h"
 #include "Classes/GameState.h"
 #include "Classes/screens/GameScreen.h"
+#include "Classes/screens/MainMenu.h"
 #include "engine/base/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
@@ -49,8 +51,13 @@ GameScreen* findGameScreen() {
     return nullptr;
 }
 
-bool inTransition() {
-    return dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+// The main menu is the running scene, with no fade under way.
+bool onMainMenu() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || dynamic_cast<engine::TransitionScene*>(scene)) return false;
+    for (engine::Node* child : scene->getChildren())
+        if (dynamic_cast<MainMenu*>(child)) return true;
+    return false;
 }
 
 bool prepareDataDir(const std::string& requested, std::string& dir, std::ostream& err) {
@@ -127,22 +134,25 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(kDesignWidth, kDesignHeight);
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
-    director->setAnimationInterval(kFrameTime);
     std::unique_ptr<engine::Renderer> nullRenderer = engine::createRenderer(engine::RendererKind::Null);
     director->setRenderer(nullRenderer.get());
 
     srand48(options.seed);
-    // The Play button's way into a game: from a running scene, through the
-    // game's director.
-    director->runWithScene(engine::Scene::create());
-    ::Director::sharedDirector()->onPlay();
+    // The game starts as on a device: the application object fixes the
+    // design resolution and the frame rate and runs the loading screen,
+    // which hands over to the main menu. Each game then starts from the
+    // menu as its Play button starts it.
+    GameApp application;
+    if (!application.applicationDidFinishLaunching()) {
+        err << "skykick-headless: the application did not start\n";
+        return 1;
+    }
 
     const long frameLimit = options.frames >= 0 ? options.frames
                             : options.autoplay  ? options.games * kMaxFramesPerGame
                                                 : kFramesWithoutAutoplay;
     AutoplayBot bot;
-    long gamesStarted = 1, gamesFinished = 0;
+    long gamesStarted = 0, gamesFinished = 0;
     GameScreen* current = nullptr;
     bool reported = false;
     long gameFrames = 0;
@@ -165,12 +175,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
                 printGame(out, ++gamesFinished, state, gameFrames);
             }
         }
-        if (!options.autoplay) continue;
-        // Between games: once the screen is left, the next game starts as
-        // the Play button starts it; after the last one the run ends.
-        if (!findGameScreen() && !inTransition()) {
-            if (gamesFinished >= options.games) break;
-            if (gamesStarted == gamesFinished) {
+        // On the main menu the next game starts as the Play button starts
+        // it; with the bot, after the last game the run ends there.
+        if (onMainMenu()) {
+            if (options.autoplay && gamesFinished >= options.games) break;
+            if (gamesStarted == gamesFinished && (options.autoplay || gamesStarted == 0)) {
                 ::Director::sharedDirector()->onPlay();
                 ++gamesStarted;
             }
