@@ -36,4 +36,6 @@ void FillYTo::update(float t) {
     static_cast<FillSprite*>(getTarget())->setFillY(start_ + change_ * t);
 }
 
-FillYTo* FillYTo::clone() const { return create(getDuration(), end_); }
+FillYTo* FillYTo::clone() const {
+    return create(getDuration(), end_);
+}

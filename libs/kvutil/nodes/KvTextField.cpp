@@ -9,7 +9,8 @@ KvTextField* KvTextField::create(const std::string& placeholder, const engine::S
                                  engine::TextAlignment alignment, const std::string& fontName,
                                  float fontSize) {
     KvTextField* field = new (std::nothrow) KvTextField();
-    if (field && field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
+    if (field &&
+        field->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
         field->autorelease();
         return field;
     }
@@ -25,9 +26,13 @@ bool KvTextField::touchBegan(engine::Touch* touch) {
     return false;
 }
 
-void KvTextField::startTextInput() { attachWithIME(); }
+void KvTextField::startTextInput() {
+    attachWithIME();
+}
 
-void KvTextField::stopTextInput() { detachWithIME(); }
+void KvTextField::stopTextInput() {
+    detachWithIME();
+}
 
 engine::Rect KvTextField::getRect() {
     const engine::Size& size = getContentSize();
@@ -36,7 +41,8 @@ engine::Rect KvTextField::getRect() {
 
 void KvTextField::onEnter() {
     TextFieldTTF::onEnter();
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_, true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_,
+                                                                               true);
 }
 
 void KvTextField::onExit() {

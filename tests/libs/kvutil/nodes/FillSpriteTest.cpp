@@ -28,7 +28,8 @@ struct FillCase {
     float stored;
 };
 
-class FillSpriteClampTest : public FillSpriteTest, public ::testing::WithParamInterface<FillCase> {};
+class FillSpriteClampTest : public FillSpriteTest,
+                            public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillSpriteClampTest, ShowsTheLowerPartOfThePicture) {
     FillSprite* sprite = gauge();
@@ -46,8 +47,9 @@ TEST_P(FillSpriteClampTest, ShowsTheLowerPartOfThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, FillSpriteClampTest,
-                         ::testing::Values(FillCase{1.5f, 1.f}, FillCase{1.f, 1.f}, FillCase{0.25f, 0.25f},
-                                           FillCase{0.f, 0.f}, FillCase{-2.f, 0.f}));
+                         ::testing::Values(FillCase{1.5f, 1.f}, FillCase{1.f, 1.f},
+                                           FillCase{0.25f, 0.25f}, FillCase{0.f, 0.f},
+                                           FillCase{-2.f, 0.f}));
 
 TEST_F(FillSpriteTest, AMissingPictureGivesNoGauge) {
     EXPECT_EQ(FillSprite::create("no-such-gauge.png"), nullptr);
@@ -71,7 +73,8 @@ TEST_F(FillSpriteTest, FillYToMovesFromTheStartingFillAndCopiesItself) {
 
 TEST_F(FillSpriteTest, FillYToOnAPlainSpriteAssertsAndLeavesItAlone) {
     std::vector<std::string> boxes;
-    engine::setMessageBoxObserver([&](const std::string& text, const std::string&) { boxes.push_back(text); });
+    engine::setMessageBoxObserver(
+        [&](const std::string& text, const std::string&) { boxes.push_back(text); });
     engine::Sprite* plain = engine::Sprite::create("fill-fill.png");
     ASSERT_NE(plain, nullptr);
     scene->addChild(plain);

@@ -19,7 +19,8 @@ protected:
         StageFixture::SetUp();
         engine::Array* items = engine::Array::create();
         for (int i = 0; i < 3; ++i) {
-            engine::MenuItem* item = engine::MenuItem::create([this, i](engine::Ref*) { ++calls[i]; });
+            engine::MenuItem* item =
+                engine::MenuItem::create([this, i](engine::Ref*) { ++calls[i]; });
             item->setContentSize(engine::Size(40, 40));
             item->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
             item->setPosition(engine::Vec2(20.f + 60.f * i, 20.f));
