@@ -168,7 +168,9 @@ TEST_P(ShopDriftTest, OnlyAFingerThatStaysNearlyStillBuys) {
     ShopScreen* shop = openShop();
     touchRow(shop, BallInventory::kBallBounce, GetParam().drift);
     EXPECT_EQ(shop->getDialog()->isDialogShown(), GetParam().asks);
-    if (GetParam().asks) EXPECT_EQ(shop->getDialog()->getTag(), BallInventory::kBallBounce);
+    if (GetParam().asks) {
+        EXPECT_EQ(shop->getDialog()->getTag(), BallInventory::kBallBounce);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fingers, ShopDriftTest,
