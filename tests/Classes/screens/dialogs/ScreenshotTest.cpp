@@ -116,6 +116,8 @@ TEST_F(ScreenshotTest, EndPanelOfAFirstGameOverThePlayField) {
 struct DialogShot {
     const char* name;
     std::function<void(Dialogs*)> open;
+    /// Seconds after opening: the pop-in, or the prize at its largest.
+    float seconds = 0.6f;
 };
 
 class DialogScreenshotTest : public ScreenshotTest, public ::testing::WithParamInterface<DialogShot> {};
@@ -127,7 +129,7 @@ TEST_P(DialogScreenshotTest, Dialog) {
     Dialogs* dialogs = Dialogs::create();
     scene->addChild(dialogs);
     c.open(dialogs);
-    advance(0.6f);
+    advance(c.seconds);
     shoot(std::string("dialog-") + c.name);
 }
 
@@ -155,9 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      d->getDialog()->showRateStars();
                                  }},
                       DialogShot{"how-to-rate", [](Dialogs* d) { d->getHowToRate()->show(); }},
-                      DialogShot{"prize", [](Dialogs* d) {
-                                     d->showPrize(250);
-                                 }}),
+                      DialogShot{"prize", [](Dialogs* d) { d->showPrize(250); }, 1.2f}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
