@@ -30,7 +30,8 @@ bool isLanguageCode(const std::string& code) {
 const char* headlessUsage() {
     return "usage: skykick-headless [--data-dir DIR] [--seed N] [--frames N] [--autoplay]\n"
            "                        [--games N] [--lang CODE] [--screenshot FILE]\n"
-           "                        [--resources DIR]\n"
+           "                        [--resources DIR] [--input FILE]\n"
+           "                        [--screenshot-at FRAME:FILE]...\n"
            "  --data-dir DIR     writable directory (default: a new temporary directory)\n"
            "  --seed N           srand48 seed before the first frame (default 1)\n"
            "  --frames N         stop after N frames of 1/60 s\n"
@@ -38,6 +39,13 @@ const char* headlessUsage() {
            "  --games N          with --autoplay: play N games in a row (default 1)\n"
            "  --lang CODE        device language code (default en)\n"
            "  --screenshot FILE  PNG of the last frame\n"
+           "  --input FILE       scripted input, one event per line, design points:\n"
+           "                     \"FRAME down X Y\", \"FRAME move X Y\", \"FRAME up X Y\",\n"
+           "                     \"FRAME back\", \"FRAME tilt AX\", \"FRAME background\",\n"
+           "                     \"FRAME foreground\"\n"
+           "  --screenshot-at FRAME:FILE  PNG at that frame; may be repeated\n"
+           "Without --autoplay the run stays where the player leaves it: the loading\n"
+           "screen, then the main menu.\n"
            "Prints one JSON line per finished game.\n";
 }
 
@@ -104,6 +112,26 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
             const char* v = value();
             if (!v) return false;
             options.resourceDir = v;
+        } else if (arg == "--input") {
+            const char* v = value();
+            if (!v) return false;
+            if (!*v) {
+                error = "--input needs a file name";
+                return false;
+            }
+            options.inputFile = v;
+        } else if (arg == "--screenshot-at") {
+            const char* v = value();
+            if (!v) return false;
+            std::string spec = v;
+            size_t colon = spec.find(':');
+            long frame = 0;
+            if (colon == std::string::npos || colon + 1 >= spec.size() ||
+                !parseNumber(spec.substr(0, colon).c_str(), 0, 1000000000L, frame)) {
+                error = "--screenshot-at must be FRAME:FILE with a whole frame number, not '" + spec + "'";
+                return false;
+            }
+            options.screenshotsAt.emplace_back(frame, spec.substr(colon + 1));
         } else if (arg == "--help" || arg == "-h") {
             error.clear();
             return false;

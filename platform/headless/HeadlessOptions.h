@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace skykick::headless {
 
@@ -22,6 +24,10 @@ struct HeadlessOptions {
     std::string screenshot;
     /// Resource directory; empty = SKYKICK_RESOURCES or the build's own.
     std::string resourceDir;
+    /// Scripted input file (one event a line); empty = none.
+    std::string inputFile;
+    /// PNGs to write after the given frames (frame, file), in the order given.
+    std::vector<std::pair<long, std::string>> screenshotsAt;
 };
 
 const char* headlessUsage();

@@ -14,6 +14,7 @@
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/MainMenu.h"
 #include "engine/base/Clock.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/render/OffscreenSurface.h"
@@ -23,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "platform/headless/AutoplayBot.h"
+#include "platform/headless/ScriptedInput.h"
 #if SKYKICK_HAVE_DESKTOP_SERVICES
 #include "platform/desktop-services/DesktopServices.h"
 #endif
@@ -112,6 +114,39 @@ bool saveScreenshot(const std::string& file, std::ostream& err) {
     return saved;
 }
 
+// The scripted finger is finger 2, so it never mixes with the bot's.
+constexpr int kScriptedFinger = 2;
+
+void deliver(const ScriptedEvent& event, GameApp& application) {
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    switch (event.kind) {
+        case ScriptedEvent::Kind::Down:
+            touches->touchBegan(kScriptedFinger, event.point);
+            break;
+        case ScriptedEvent::Kind::Move:
+            touches->touchMoved(kScriptedFinger, event.point);
+            break;
+        case ScriptedEvent::Kind::Up:
+            touches->touchEnded(kScriptedFinger, event.point);
+            break;
+        case ScriptedEvent::Kind::Back:
+            touches->backKey();
+            break;
+        case ScriptedEvent::Kind::Tilt: {
+            engine::Acceleration reading;
+            reading.x = event.tilt;
+            touches->accelerate(reading);
+            break;
+        }
+        case ScriptedEvent::Kind::Background:
+            application.applicationDidEnterBackground();
+            break;
+        case ScriptedEvent::Kind::Foreground:
+            application.applicationWillEnterForeground();
+            break;
+    }
+}
+
 }  // namespace
 
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
@@ -131,6 +166,9 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 #if SKYKICK_HAVE_DESKTOP_SERVICES
     registerDesktopServices(files->getWritablePath());
 #endif
+
+    ScriptedInput input;
+    if (!options.inputFile.empty() && !input.load(options.inputFile, err)) return 1;
 
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(kDesignWidth, kDesignHeight);
@@ -156,6 +194,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     GameScreen* current = nullptr;
     bool reported = false;
     long gameFrames = 0;
+    bool screenshotsOk = true;
 
     for (long frame = 0; frame < frameLimit; ++frame) {
         GameScreen* screen = findGameScreen();
@@ -166,7 +205,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             bot.reset();
         }
         if (options.autoplay) bot.beforeFrame(screen);
+        for (const ScriptedEvent& event : input.eventsAt(frame)) deliver(event, application);
         director->mainLoop(kFrameTime);
+        for (const auto& shot : options.screenshotsAt)
+            if (shot.first == frame && !saveScreenshot(shot.second, err)) screenshotsOk = false;
         if (screen && screen == findGameScreen()) {
             ++gameFrames;
             GameState state = screen->getGameState();
@@ -175,19 +217,20 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
                 printGame(out, ++gamesFinished, state, gameFrames);
             }
         }
-        // On the main menu the next game starts as the Play button starts
-        // it; with the bot, after the last game the run ends there.
-        if (onMainMenu()) {
-            if (options.autoplay && gamesFinished >= options.games) break;
-            if (gamesStarted == gamesFinished && (options.autoplay || gamesStarted == 0)) {
+        // With the bot, on the main menu the next game starts as the Play
+        // button starts it, and after the last game the run ends there.
+        // Without it the menu stays, as on a device.
+        if (options.autoplay && onMainMenu()) {
+            if (gamesFinished >= options.games) break;
+            if (gamesStarted == gamesFinished) {
                 ::Director::sharedDirector()->onPlay();
                 ++gamesStarted;
             }
         }
     }
 
-    bool ok = true;
-    if (!options.screenshot.empty()) ok = saveScreenshot(options.screenshot, err);
+    bool ok = screenshotsOk;
+    if (!options.screenshot.empty() && ok) ok = saveScreenshot(options.screenshot, err);
     director->end();
     director->setRenderer(nullptr);
     return ok ? 0 : 1;
