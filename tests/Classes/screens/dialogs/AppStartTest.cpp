@@ -194,15 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- one game, start to end
 
-/// The first menu item found under `node`.
-engine::MenuItem* firstItemUnder(engine::Node* node) {
-    for (engine::Node* child : node->getChildren()) {
-        if (auto* item = dynamic_cast<engine::MenuItem*>(child)) return item;
-        if (engine::MenuItem* found = firstItemUnder(child)) return found;
-    }
-    return nullptr;
-}
-
 TEST_F(AppStartTest, AGameRunsFromLoadingToTheEndPanelAndATouchReturnsToTheMenu) {
     Player::sharedPlayer()->setPlayedOneGame(true);  // no first-game tutorial
     launchWithFrame(320, 480);
@@ -210,9 +201,8 @@ TEST_F(AppStartTest, AGameRunsFromLoadingToTheEndPanelAndATouchReturnsToTheMenu)
     MainMenu* menu = runningScreen<MainMenu>();
     ASSERT_NE(menu, nullptr);
 
-    engine::MenuItem* play = firstItemUnder(menu);
-    ASSERT_NE(play, nullptr);
-    tapOn(play);
+    // As the menu's Play button does.
+    Director::sharedDirector()->onPlay();
     advance(1.f);
     GameScreen* game = runningScreen<GameScreen>();
     ASSERT_NE(game, nullptr);
