@@ -1,0 +1,182 @@
+// The cost of one game frame in steady play, headless on the null renderer,
+// beside a bare Box2D step of the same world; and the heap allocations made
+// per frame (global operator new is counted in this program).
+//
+//   BM_GameFrame        the whole engine frame: the game screen's step
+//                       (time scale, generator, physics, sync, camera, score,
+//                       red line, bomb detector), the control and its trail,
+//                       the HUD and praise, actions, null drawing, pool drain
+//   BM_GameScreenStep   the game screen's own frame step alone
+//   BM_BareWorldStep    world->Step(1/60, 8, 1) on the same world, no listener
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "Classes/Director.h"
+#include "Classes/io/BallInventory.h"
+#include "Classes/io/Player.h"
+#include "Classes/play/Ball.h"
+#include "Classes/screens/GameScreen.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "platform/headless/AutoplayBot.h"
+
+namespace {
+// Counted by the replaced global allocation functions below.
+unsigned long long gAllocations = 0;
+}  // namespace
+
+// The replacements pair malloc with free themselves, which GCC cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+// Frames played before measuring: past the first coin column, the first
+// refill and the first bombs, into steady play.
+constexpr int kWarmUpFrames = 40 * 60;
+
+struct Game {
+    GameScreen* screen = nullptr;
+    skykick::headless::AutoplayBot bot;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+void setUpEngine(Game& game) {
+    static bool done = false;
+    if (!done) {
+        std::string dir = (std::filesystem::temp_directory_path() / "skykick-play-benchmark").string();
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(dir + "/player.protobuf");
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        const char* res = std::getenv("SKYKICK_RESOURCES");
+        engine::FileUtils::getInstance()->addSearchPath(res && *res ? res : SKYKICK_DEFAULT_RESOURCE_DIR);
+        engine::fixWallClock(1700000000);
+        engine::Director* d = engine::Director::getInstance();
+        d->setFrameSize(320, 480);
+        d->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        Player::sharedPlayer()->setPlayedOneGame(true);  // no tutorial
+        done = true;
+    }
+    game.renderer = engine::createRenderer(engine::RendererKind::Null);
+    engine::Director::getInstance()->setRenderer(game.renderer.get());
+}
+
+// A new game screen played by the bot into steady play.
+void startGame(Game& game) {
+    engine::Director* d = engine::Director::getInstance();
+    d->end();
+    srand48(1);
+    engine::Scene* scene = GameScreen::scene();
+    d->runWithScene(scene);
+    game.screen = dynamic_cast<GameScreen*>(scene->getChildren().front());
+    game.bot.reset();
+    for (int i = 0; i < kWarmUpFrames && !game.screen->getGameState().getGameFinished(); ++i) {
+        game.bot.beforeFrame(game.screen);
+        d->mainLoop(kFrame);
+    }
+}
+
+bool needsNewGame(const Game& game) {
+    return !game.screen || game.screen->getGameState().getGameFinished() ||
+           game.screen->getRedLineY() < game.screen->getBall()->getPositionY() - 2000;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    Game game;
+    setUpEngine(game);
+    startGame(game);
+    engine::Director* d = engine::Director::getInstance();
+    unsigned long long allocations = 0, frames = 0, framesWithAllocations = 0;
+    for (auto _ : state) {
+        if (needsNewGame(game)) {
+            state.PauseTiming();
+            startGame(game);
+            state.ResumeTiming();
+        }
+        unsigned long long before = gAllocations;
+        game.bot.beforeFrame(game.screen);
+        d->mainLoop(kFrame);
+        unsigned long long made = gAllocations - before;
+        allocations += made;
+        framesWithAllocations += made > 0;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["frames_allocating_pct"] = 100.0 * framesWithAllocations / frames;
+    state.counters["bodies"] = game.screen->getWorld()->GetBodyCount();
+    d->end();
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_GameScreenStep(benchmark::State& state) {
+    Game game;
+    setUpEngine(game);
+    startGame(game);
+    unsigned long long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        if (needsNewGame(game)) {
+            state.PauseTiming();
+            startGame(game);
+            state.ResumeTiming();
+        }
+        unsigned long long before = gAllocations;
+        game.screen->update(kFrame);
+        allocations += gAllocations - before;
+        ++frames;
+        // The bot and the rest of the frame (control, actions, pool) run
+        // outside the measurement so the play goes on as it would.
+        state.PauseTiming();
+        game.bot.beforeFrame(game.screen);
+        engine::AutoreleasePool::getInstance().drain();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    engine::Director::getInstance()->end();
+}
+BENCHMARK(BM_GameScreenStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_BareWorldStep(benchmark::State& state) {
+    Game game;
+    setUpEngine(game);
+    startGame(game);
+    b2World* world = game.screen->getWorld();
+    world->SetContactListener(nullptr);
+    for (auto _ : state) world->Step(kFrame, 8, 1);
+    state.counters["bodies"] = world->GetBodyCount();
+    world->SetContactListener(game.screen);
+    engine::Director::getInstance()->end();
+}
+BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
