@@ -16,9 +16,11 @@ constexpr long kMaxCoordinate = 65535;
 constexpr size_t kMaxGlyphs = 65536;
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
 
+// Kept for the life of the process (never destroyed, like the other caches),
+// so a label drawn during shutdown still finds its font.
 std::map<std::string, BMFontConfiguration*>& cache() {
-    static std::map<std::string, BMFontConfiguration*> configs;
-    return configs;
+    static auto* configs = new std::map<std::string, BMFontConfiguration*>();
+    return *configs;
 }
 
 struct Line {
