@@ -54,12 +54,6 @@ constexpr float kBadgePopSeconds = 0.1f;
 constexpr float kBadgeSettleSeconds = 2.f;
 constexpr float kBadgeRestSeconds = 1.f;
 
-// Every button handler but the leaderboard's goes through this check.
-#define RETURN_IF_TUTORIAL()            \
-    if (tutorialRunning_) {             \
-        onUserClickedWrongInTutorial(); \
-        return;                         \
-    }
 }  // namespace
 
 engine::Scene* MainMenu::scene() {
@@ -257,23 +251,30 @@ void MainMenu::onUserClickedWrongInTutorial() {
     tutorialDialog_->show();
 }
 
+bool MainMenu::redirectedByTutorial() {
+    // Every button handler but the leaderboard's goes through this check.
+    if (!tutorialRunning_) return false;
+    onUserClickedWrongInTutorial();
+    return true;
+}
+
 void MainMenu::onPlay(engine::Ref*) {
-    RETURN_IF_TUTORIAL();
+    if (redirectedByTutorial()) return;
     Director::sharedDirector()->onPlay();
 }
 
 void MainMenu::onShareHighscore(engine::Ref*) {
-    RETURN_IF_TUTORIAL();
+    if (redirectedByTutorial()) return;
     dialogs_->shareScore(Player::sharedPlayer()->getBestScore());
 }
 
 void MainMenu::onRate(engine::Ref*) {
-    RETURN_IF_TUTORIAL();
+    if (redirectedByTutorial()) return;
     dialogs_->rateApp();
 }
 
 void MainMenu::onLike(engine::Ref*) {
-    RETURN_IF_TUTORIAL();
+    if (redirectedByTutorial()) return;
     dialogs_->likeApp();
 }
 
@@ -296,7 +297,7 @@ void MainMenu::onLeaderboard() {
 }
 
 void MainMenu::onHelpFriends() {
-    RETURN_IF_TUTORIAL();
+    if (redirectedByTutorial()) return;
     dialogs_->showHelpFriends();
 }
 

@@ -86,6 +86,8 @@ private:
     /// Places `node` at `start` now and slides it to `target` after `delay`.
     void slideIn(engine::Node* node, const engine::Vec2& start, const engine::Vec2& target,
                  float delay);
+    /// During the tutorial: repeats its hint and answers true.
+    bool redirectedByTutorial();
     /// A prize badge pulsing on top of `owner`'s top edge.
     CoinCount* addPrizeBadge(engine::Node* owner, int prize);
 

@@ -28,7 +28,5 @@ public:
     float getTravelled() const { return travelled_; }
 
 private:
-    using engine::TableView::create;
-
     float travelled_ = 0.f;
 };

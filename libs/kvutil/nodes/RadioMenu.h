@@ -32,8 +32,6 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
 private:
-    using engine::Menu::createWithArray;
-
     engine::MenuItem* selectedItem_ = nullptr;
     engine::MenuItem* pressedItem_ = nullptr;
 };
