@@ -148,30 +148,21 @@ void TouchDispatcher::touchMoved(int id, const Vec2& location) {
 }
 
 void TouchDispatcher::touchEnded(int id, const Vec2& location) {
-    auto it = touches_.find(id);
-    if (it == touches_.end()) return;
-    Touch* touch = it->second;
-    touches_.erase(it);
-    touch->setTouchMoved(location);
-    dispatchPhase(touch, Phase::Ended);
-    // Handlers removed while they held the touch still hold a reference.
-    for (auto& h : handlers_) {
-        auto c = std::find(h.claimed.begin(), h.claimed.end(), touch);
-        if (c != h.claimed.end()) {
-            h.claimed.erase(c);
-            touch->release();
-        }
-    }
-    touch->release();
+    finishTouch(id, location, Phase::Ended);
 }
 
 void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
+    finishTouch(id, location, Phase::Cancelled);
+}
+
+void TouchDispatcher::finishTouch(int id, const Vec2& location, Phase phase) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Touch* touch = it->second;
     touches_.erase(it);
     touch->setTouchMoved(location);
-    dispatchPhase(touch, Phase::Cancelled);
+    dispatchPhase(touch, phase);
+    // Handlers removed while they held the touch still hold a reference.
     for (auto& h : handlers_) {
         auto c = std::find(h.claimed.begin(), h.claimed.end(), touch);
         if (c != h.claimed.end()) {

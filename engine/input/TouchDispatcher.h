@@ -58,6 +58,8 @@ private:
     enum class Phase { Moved, Ended, Cancelled };
 
     void dispatchPhase(Touch* touch, Phase phase);
+    /// Ends or cancels a finger: its last phase, then its references go.
+    void finishTouch(int id, const Vec2& location, Phase phase);
     void flushPending();
     void sortHandlers();
 
