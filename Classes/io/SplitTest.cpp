@@ -5,6 +5,7 @@
 #include "Classes/io/Analitics.h"
 #include "Classes/io/RecordFile.h"
 #include "engine/base/Clock.h"
+#include "engine/base/DeviceRandom.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool SplitTest::init() {
 
     record_->set_testversion(kTestVersion);
     srand48(static_cast<long>(engine::wallClockNow()));
-    int variant = static_cast<int>(arc4random() % static_cast<unsigned>(kNumberOfVariants));
+    int variant = static_cast<int>(engine::deviceRandom() % static_cast<unsigned>(kNumberOfVariants));
     engine::log("Variant %d", variant);
     record_->set_uservariant(variant);
     serializeToFile(kFileName, *record_);

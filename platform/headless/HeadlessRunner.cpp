@@ -14,6 +14,7 @@
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/MainMenu.h"
 #include "engine/base/Clock.h"
+#include "engine/base/DeviceRandom.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
@@ -163,6 +164,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     files->addSearchPath(resources);
     engine::setLanguageCode(options.language);
     engine::fixWallClock(kFixedWallClock);
+    // The split test's variant draw follows the seed too, so a first start repeats.
+    engine::fixDeviceRandom(static_cast<uint64_t>(options.seed));
 #if SKYKICK_HAVE_DESKTOP_SERVICES
     registerDesktopServices(files->getWritablePath());
 #endif

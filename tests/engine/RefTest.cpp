@@ -54,3 +54,18 @@ TEST(Array, RemoveLastReleasesAndAppendingItselfIsSafe) {
 }
 
 }  // namespace
+
+#include "engine/base/DeviceRandom.h"
+
+namespace {
+
+TEST(DeviceRandom, AFixedSeedGivesTheSameSequence) {
+    engine::fixDeviceRandom(42);
+    uint32_t a1 = engine::deviceRandom(), a2 = engine::deviceRandom();
+    engine::fixDeviceRandom(42);
+    EXPECT_EQ(engine::deviceRandom(), a1);
+    EXPECT_EQ(engine::deviceRandom(), a2);
+    engine::unfixDeviceRandom();
+}
+
+}  // namespace

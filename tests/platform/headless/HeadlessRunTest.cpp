@@ -132,6 +132,24 @@ TEST(HeadlessRun, SeveralGamesInARowEachPrintOneLine) {
     EXPECT_EQ(readPlayer(data.path()).totalgamesplayed(), 3);
 }
 
+TEST(HeadlessRun, AFirstStartWithTheSameSeedRepeatsExactly) {
+    // The split-test variant, drawn at the first start, follows the seed too:
+    // the saved variant and the whole game come out the same.
+    auto firstStart = [](const std::string& seed, std::string& variantBytes) {
+        skykick::test::TempDir data;
+        RunResult r = run({"--data-dir", data.path(), "--autoplay", "--seed", seed});
+        std::ifstream in(data.path() + "splittest.protobuf", std::ios::binary);
+        variantBytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return r.out;
+    };
+    std::string variantA, variantB;
+    std::string a = firstStart("5", variantA);
+    std::string b = firstStart("5", variantB);
+    EXPECT_FALSE(variantA.empty());
+    EXPECT_EQ(variantA, variantB);
+    EXPECT_EQ(a, b);
+}
+
 TEST(HeadlessRun, AFrameLimitStopsWithoutAGame) {
     skykick::test::TempDir data;
     RunResult r = run({"--data-dir", data.path(), "--frames", "120"});
