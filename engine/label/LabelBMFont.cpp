@@ -101,21 +101,28 @@ void LabelBMFont::layout() {
     }
     const float scale = Director::getInstance()->getContentScaleFactor();
     const BMFontConfiguration& font = *config_;
-    std::vector<uint32_t> text = decodeUtf8(text_);
+    // The scratch lists are members: a label set every frame lays out
+    // without touching the heap once they have held a text as long.
+    decodeUtf8(text_, codepoints_);
+    const std::vector<uint32_t>& text = codepoints_;
 
     auto advanceOf = [&](uint32_t cp, uint32_t previous) {
         const BMFontGlyph* g = font.glyph(cp);
         return g ? (g->xAdvance + font.kerning(previous, cp)) / scale : 0.f;
     };
 
-    // Break into lines: at '\n', and at spaces once a word would pass the width.
-    std::vector<std::vector<uint32_t>> lines(1);
+    // Break into lines: at '\n', and at spaces once a word would pass the
+    // width. The lines lie one after another in lineText_; line l starts at
+    // lineBegin_[l].
+    lineText_.clear();
+    lineBegin_.assign(1, 0);
+    auto lineLength = [&]() { return lineText_.size() - lineBegin_.back(); };
     const float limit = width_ > 0.f ? width_ : 0.f;
     float lineWidth = 0.f;
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '\n') {
-            lines.emplace_back();
+            lineBegin_.push_back(lineText_.size());
             lineWidth = 0.f;
             ++i;
             continue;
@@ -123,21 +130,21 @@ void LabelBMFont::layout() {
         size_t wordEnd = i;
         while (wordEnd < text.size() && text[wordEnd] != ' ' && text[wordEnd] != '\n') ++wordEnd;
         if (wordEnd == i) {  // a space
-            lines.back().push_back(' ');
-            lineWidth += advanceOf(' ', lines.back().size() > 1 ? lines.back()[lines.back().size() - 2] : 0);
+            lineText_.push_back(' ');
+            lineWidth += advanceOf(' ', lineLength() > 1 ? lineText_[lineText_.size() - 2] : 0);
             ++i;
             continue;
         }
         float wordWidth = 0.f;
-        uint32_t previous = lines.back().empty() ? 0 : lines.back().back();
+        uint32_t previous = lineLength() == 0 ? 0 : lineText_.back();
         for (size_t k = i; k < wordEnd; ++k) {
             wordWidth += advanceOf(text[k], previous);
             previous = text[k];
         }
         if (limit > 0.f && lineWidth > 0.f && lineWidth + wordWidth > limit) {
             // The spaces before the break stay behind.
-            while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
-            lines.emplace_back();
+            while (lineLength() > 0 && lineText_.back() == ' ') lineText_.pop_back();
+            lineBegin_.push_back(lineText_.size());
             lineWidth = 0.f;
             wordWidth = 0.f;
             previous = 0;
@@ -146,23 +153,26 @@ void LabelBMFont::layout() {
                 previous = text[k];
             }
         }
-        lines.back().insert(lines.back().end(), text.begin() + long(i), text.begin() + long(wordEnd));
+        lineText_.insert(lineText_.end(), text.begin() + long(i), text.begin() + long(wordEnd));
         lineWidth += wordWidth;
         i = wordEnd;
     }
+    const size_t lineCount = lineBegin_.size();
+    auto lineEnd = [&](size_t l) { return l + 1 < lineCount ? lineBegin_[l + 1] : lineText_.size(); };
 
     const float lineHeight = font.getLineHeight() / scale;
     const float pageW = float(texture_->getPixelsWide()), pageH = float(texture_->getPixelsHigh());
-    std::vector<float> widths(lines.size(), 0.f);
-    std::vector<size_t> lineStart(lines.size(), 0);
+    lineWidths_.assign(lineCount, 0.f);
+    lineFirstQuad_.assign(lineCount, 0);
     float widest = 0.f;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        lineStart[l] = quads_.size();
+    for (size_t l = 0; l < lineCount; ++l) {
+        lineFirstQuad_[l] = quads_.size();
         float pen = 0.f, right = 0.f;
         uint32_t previous = 0;
         // Line 0 is the top line; y grows upwards from the last line's bottom.
-        float top = float(lines.size() - l) * lineHeight;
-        for (uint32_t cp : lines[l]) {
+        float top = float(lineCount - l) * lineHeight;
+        for (size_t c = lineBegin_[l], end = lineEnd(l); c < end; ++c) {
+            const uint32_t cp = lineText_[c];
             const BMFontGlyph* g = font.glyph(cp);
             if (!g) continue;
             pen += font.kerning(previous, cp) / scale;
@@ -189,17 +199,17 @@ void LabelBMFont::layout() {
             pen += g->xAdvance / scale;
             right = std::max(right, std::max(pen, x2));
         }
-        widths[l] = right;
+        lineWidths_[l] = right;
         widest = std::max(widest, right);
     }
 
     // Align each line against the widest one.
     if (alignment_ != TextAlignment::Left) {
-        for (size_t l = 0; l < lines.size(); ++l) {
-            float shift = widest - widths[l];
+        for (size_t l = 0; l < lineCount; ++l) {
+            float shift = widest - lineWidths_[l];
             if (alignment_ == TextAlignment::Center) shift /= 2.f;
-            size_t endQuad = l + 1 < lines.size() ? lineStart[l + 1] : quads_.size();
-            for (size_t q = lineStart[l]; q < endQuad; ++q) {
+            size_t endQuad = l + 1 < lineCount ? lineFirstQuad_[l + 1] : quads_.size();
+            for (size_t q = lineFirstQuad_[l]; q < endQuad; ++q) {
                 quads_[q].bl.position.x += shift;
                 quads_[q].br.position.x += shift;
                 quads_[q].tl.position.x += shift;
@@ -207,7 +217,7 @@ void LabelBMFont::layout() {
             }
         }
     }
-    setContentSize(Size(widest, float(lines.size()) * lineHeight));
+    setContentSize(Size(widest, float(lineCount) * lineHeight));
 
     if (indices_.size() < quads_.size() * 6) {
         for (size_t q = indices_.size() / 6; q < quads_.size(); ++q) {

@@ -67,6 +67,12 @@ protected:
     Texture2D* texture_ = nullptr;
     std::vector<Quad> quads_;
     std::vector<uint16_t> indices_;
+    // Scratch lists of layout(), kept so that relaying out allocates nothing.
+    std::vector<uint32_t> codepoints_;
+    std::vector<uint32_t> lineText_;
+    std::vector<size_t> lineBegin_;
+    std::vector<size_t> lineFirstQuad_;
+    std::vector<float> lineWidths_;
     BlendFunc blend_ = BlendFunc::premultiplied();
     Color4B appliedColor_{0, 0, 0, 0};
 };

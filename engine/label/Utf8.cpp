@@ -3,8 +3,14 @@
 namespace engine {
 
 std::vector<uint32_t> decodeUtf8(const std::string& text) {
-    constexpr uint32_t kReplacement = 0xFFFD;
     std::vector<uint32_t> out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+    constexpr uint32_t kReplacement = 0xFFFD;
+    out.clear();
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = text.size(), i = 0;
@@ -47,7 +53,6 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 }  // namespace engine
