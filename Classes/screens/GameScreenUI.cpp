@@ -19,6 +19,10 @@ using engine::Vec2;
 
 namespace {
 const char* const kScoreFont = "marker-felt-20.fnt";
+const char* const kScorePrefix = "Score: ";
+// Room for the longest score and highest-kick texts, so that the kept
+// buffers never grow during a game.
+constexpr size_t kLabelTextCapacity = 64;
 // The badges stand 10 points above the bottom edge, like the bar.
 constexpr float kBottomMargin = 10.f;
 constexpr float kBadgeSlideTime = 0.5f;
@@ -52,6 +56,8 @@ bool GameScreenUI::init() {
     fadeVision_->setColor(engine::Color3B(255, 0, 0));
     addChild(fadeVision_);
 
+    scoreText_.reserve(kLabelTextCapacity);
+    highestKickText_.reserve(kLabelTextCapacity);
     scoreLabel_ = bitmapLabel("Score: 0", kScoreFont);
     addChild(scoreLabel_);
     placeScoreLabel();
@@ -100,14 +106,24 @@ void GameScreenUI::placeHighestKickLabel() {
 }
 
 void GameScreenUI::setDistance(int score) {
-    scoreLabel_->setString("Score: " + formatScore(score));
+    // Called every frame: the same score keeps its text and its place, and a
+    // new one is written into a kept buffer (the digits fit the short-string
+    // storage), so a frame makes no heap allocation here.
+    if (score == shownScore_) return;
+    shownScore_ = score;
+    scoreText_.assign(kScorePrefix);
+    scoreText_ += formatScore(score);
+    scoreLabel_->setString(scoreText_);
     placeScoreLabel();
 }
 
 void GameScreenUI::setHighestKick(int meters) {
+    if (meters == shownHighestKick_) return;
+    shownHighestKick_ = meters;
     char text[64];
     std::snprintf(text, sizeof text, "Highest Kick: %d meters", meters);
-    highestKickLabel_->setString(text);
+    highestKickText_.assign(text);
+    highestKickLabel_->setString(highestKickText_);
     placeHighestKickLabel();
 }
 

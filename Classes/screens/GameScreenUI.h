@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -74,6 +75,13 @@ private:
     engine::LabelBMFont* highestKickLabel_ = nullptr;
     engine::Sprite* fadeVision_ = nullptr;
     float margin_ = kMargin;
+    // What the labels show, so that an unchanged value costs nothing. The
+    // score label starts at 0; the highest-kick label starts with a text of
+    // its own, so any first value is new.
+    int shownScore_ = 0;
+    int shownHighestKick_ = INT_MIN;
+    std::string scoreText_;
+    std::string highestKickText_;
 };
 
 /// The score's digits with one space before the last three ("1 000",
