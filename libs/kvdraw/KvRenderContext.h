@@ -13,17 +13,7 @@ class Renderer;
 class KvRenderContext {
 public:
     /// Makes (renderer, transform) current until the scope ends.
-    class Scope {
-    public:
-        Scope(engine::Renderer& renderer, const engine::AffineTransform& transform);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        const KvRenderContext* previous_;
-        KvRenderContext* context_;
-    };
+    class Scope;
 
     /// The innermost open context, or nullptr outside any drawing's draw.
     static const KvRenderContext* current();
@@ -37,4 +27,18 @@ private:
 
     engine::Renderer* renderer_;
     engine::AffineTransform transform_;
+};
+
+// The context lives in the scope itself: a drawing drawn every frame opens
+// one without touching the heap.
+class KvRenderContext::Scope {
+public:
+    Scope(engine::Renderer& renderer, const engine::AffineTransform& transform);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    const KvRenderContext* previous_;
+    KvRenderContext context_;
 };
