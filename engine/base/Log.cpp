@@ -23,22 +23,30 @@ std::function<void(const std::string&, const std::string&)>& boxObserver() {
 }  // namespace
 
 void log(const char* format, ...) {
+    // Short lines are formatted on the stack: the game logs a line for every
+    // kick and pickup, and those must not touch the heap. A sink gets a copy.
+    constexpr size_t kStackLine = 512;
+    char stackLine[kStackLine];
+    std::vector<char> longLine;
+    const char* line = stackLine;
     va_list args;
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
+    int length = std::vsnprintf(stackLine, sizeof stackLine, format, copy);
     va_end(copy);
-    std::string line;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        line.assign(buffer.data(), static_cast<size_t>(length));
+    if (length < 0) {
+        stackLine[0] = '\0';
+        length = 0;
+    } else if (static_cast<size_t>(length) >= sizeof stackLine) {
+        longLine.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(longLine.data(), longLine.size(), format, args);
+        line = longLine.data();
     }
     va_end(args);
     std::lock_guard<std::mutex> lock(logMutex());
-    std::fprintf(stderr, "skykick: %s\n", line.c_str());
-    if (logSink()) logSink()(line);
+    std::fprintf(stderr, "skykick: %s\n", line);
+    if (logSink()) logSink()(std::string(line, static_cast<size_t>(length)));
 }
 
 void setLogSink(std::function<void(const std::string&)> sink) {
