@@ -28,6 +28,8 @@ public:
     }
 
 private:
+    friend class TouchDispatcher;  // gives a finished touch to a new finger
+
     int id_;
     Vec2 location_;
     Vec2 previousLocation_;

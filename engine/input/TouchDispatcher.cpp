@@ -4,11 +4,44 @@
 
 namespace engine {
 
+TouchDispatcher::~TouchDispatcher() {
+    for (auto& kv : touches_) kv.second->release();
+    for (Touch* t : spareTouches_) t->release();
+    for (auto& h : handlers_)
+        for (Touch* t : h.claimed) t->release();
+}
+
 void TouchDispatcher::sortHandlers() {
-    std::stable_sort(handlers_.begin(), handlers_.end(), [](const Handler& a, const Handler& b) {
+    // Orders are unique, so a plain sort keeps equal priorities in the order
+    // they were added; it needs no buffer, unlike a stable sort.
+    std::sort(handlers_.begin(), handlers_.end(), [](const Handler& a, const Handler& b) {
         if (a.priority != b.priority) return a.priority < b.priority;
         return a.order < b.order;
     });
+}
+
+TouchDispatcher::TouchList::iterator TouchDispatcher::findTouch(int id) {
+    auto it = std::lower_bound(touches_.begin(), touches_.end(), id,
+                               [](const std::pair<int, Touch*>& e, int key) { return e.first < key; });
+    return it != touches_.end() && it->first == id ? it : touches_.end();
+}
+
+Touch* TouchDispatcher::newTouch(int id) {
+    // A finished finger nobody kept is used again: a swipe every few frames
+    // then costs no heap allocation.
+    if (spareTouches_.empty()) return new Touch(id);
+    Touch* touch = spareTouches_.back();
+    spareTouches_.pop_back();
+    touch->id_ = id;
+    return touch;
+}
+
+void TouchDispatcher::releaseTouch(Touch* touch) {
+    if (touch->getReferenceCount() == 1 && spareTouches_.size() < kMaxSpareTouches) {
+        spareTouches_.push_back(touch);
+        return;
+    }
+    touch->release();
 }
 
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
@@ -47,6 +80,11 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
 }
 
 void TouchDispatcher::flushPending() {
+    // Every touch phase ends here: with nothing removed or added there is
+    // nothing to do (and nothing to sort).
+    bool anyDead = false;
+    for (const auto& h : handlers_) anyDead = anyDead || h.dead;
+    if (!anyDead && pendingAdds_.empty()) return;
     // A handler removed while it held touches gives its references back.
     for (auto& h : handlers_) {
         if (!h.dead) continue;
@@ -93,10 +131,13 @@ void TouchDispatcher::removeKeypadDelegate(KeypadDelegate* delegate) {
 
 void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     if (!dispatchEvents_) return;
-    if (touches_.count(id)) touchCancelled(id, location);  // a lost "up" from the platform
-    Touch* touch = new Touch(id);
+    if (findTouch(id) != touches_.end()) touchCancelled(id, location);  // a lost "up" from the platform
+    Touch* touch = newTouch(id);
     touch->setTouchStart(location);
-    touches_[id] = touch;
+    // Kept in id order, as the fingers are cancelled in that order.
+    auto at = std::lower_bound(touches_.begin(), touches_.end(), id,
+                               [](const std::pair<int, Touch*>& e, int key) { return e.first < key; });
+    touches_.insert(at, std::make_pair(id, touch));
     ++dispatchDepth_;
     for (size_t i = 0; i < handlers_.size(); ++i) {
         if (handlers_[i].dead) continue;
@@ -140,7 +181,7 @@ void TouchDispatcher::dispatchPhase(Touch* touch, Phase phase) {
 }
 
 void TouchDispatcher::touchMoved(int id, const Vec2& location) {
-    auto it = touches_.find(id);
+    auto it = findTouch(id);
     if (it == touches_.end()) return;
     it->second->setTouchMoved(location);
     if (!dispatchEvents_) return;
@@ -156,7 +197,7 @@ void TouchDispatcher::touchCancelled(int id, const Vec2& location) {
 }
 
 void TouchDispatcher::finishTouch(int id, const Vec2& location, Phase phase) {
-    auto it = touches_.find(id);
+    auto it = findTouch(id);
     if (it == touches_.end()) return;
     Touch* touch = it->second;
     touches_.erase(it);
@@ -170,7 +211,7 @@ void TouchDispatcher::finishTouch(int id, const Vec2& location, Phase phase) {
             touch->release();
         }
     }
-    touch->release();
+    releaseTouch(touch);
 }
 
 void TouchDispatcher::cancelAllTouches() {

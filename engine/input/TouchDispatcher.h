@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Touch.h"
@@ -18,6 +18,11 @@ namespace engine {
 /// takes effect after the current event. Main thread only.
 class TouchDispatcher {
 public:
+    TouchDispatcher() = default;
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
@@ -56,6 +61,17 @@ private:
         bool dead;
     };
     enum class Phase { Moved, Ended, Cancelled };
+    // Fingers down, in id order (a few at most: a sorted list beats a map
+    // and allocates nothing once it has held as many).
+    using TouchList = std::vector<std::pair<int, Touch*>>;
+    static constexpr size_t kMaxSpareTouches = 4;
+
+    TouchList::iterator findTouch(int id);
+    /// A touch for finger `id`: a spare one if there is one, else a new one.
+    Touch* newTouch(int id);
+    /// Gives up the dispatcher's reference; kept as a spare when nobody
+    /// else holds the touch.
+    void releaseTouch(Touch* touch);
 
     void dispatchPhase(Touch* touch, Phase phase);
     /// Ends or cancels a finger: its last phase, then its references go.
@@ -67,7 +83,8 @@ private:
     std::vector<Handler> pendingAdds_;
     std::vector<AccelerometerDelegate*> accelerometerDelegates_;
     std::vector<KeypadDelegate*> keypadDelegates_;
-    std::map<int, Touch*> touches_;
+    TouchList touches_;
+    std::vector<Touch*> spareTouches_;
     unsigned long nextOrder_ = 0;
     int dispatchDepth_ = 0;
     bool dispatchEvents_ = true;
