@@ -193,10 +193,20 @@ const std::vector<Node*>& Node::getChildren() const {
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    // An insertion sort: the list is nearly sorted (a child added at the end,
+    // one z-order changed), so it is fast, and it needs no buffer, unlike a
+    // stable sort; a pooled item added back to its batch during play makes
+    // no allocation.
+    auto before = [](const Node* a, const Node* b) {
         if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    };
+    for (size_t i = 1; i < children_.size(); ++i) {
+        Node* n = children_[i];
+        size_t j = i;
+        for (; j > 0 && before(n, children_[j - 1]); --j) children_[j] = children_[j - 1];
+        children_[j] = n;
+    }
     childrenDirty_ = false;
 }
 
