@@ -14,8 +14,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     action->retain();
     if (paused) {
-        if (std::find(pausedTargets_.begin(), pausedTargets_.end(), target) == pausedTargets_.end())
-            pausedTargets_.push_back(target);
+        pausedTargets_.insert(target);
     }
     // Starting the same action object twice restarts it: drop the older run.
     removeAction(action);
@@ -61,8 +60,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
             }
         }
     }
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
-                         pausedTargets_.end());
+    pausedTargets_.erase(target);
     if (!updating_) compact();
 }
 
@@ -96,13 +94,11 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (std::find(pausedTargets_.begin(), pausedTargets_.end(), target) == pausedTargets_.end())
-        pausedTargets_.push_back(target);
+    pausedTargets_.insert(target);
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target),
-                         pausedTargets_.end());
+    pausedTargets_.erase(target);
 }
 
 void ActionManager::compact() {
@@ -120,7 +116,7 @@ void ActionManager::update(float dt) {
         Action* action = entries_[i].action;
         if (!action) continue;
         const Node* target = entries_[i].target;
-        if (std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end())
+        if (pausedTargets_.contains(target))
             continue;
         // Hold the action while it runs: its own callback may stop it.
         action->retain();

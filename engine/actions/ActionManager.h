@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/FlatPointerSet.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ private:
     void compact();
     std::vector<Entry> entries_;
     std::vector<Entry> pending_;
-    std::vector<const Node*> pausedTargets_;
+    FlatPointerSet<Node> pausedTargets_;
     bool updating_ = false;
 };
 

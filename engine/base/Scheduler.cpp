@@ -101,7 +101,7 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 
 void Scheduler::pauseTarget(Ref* target) { paused_.insert(target); }
 void Scheduler::resumeTarget(Ref* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(const Ref* target) const { return paused_.count(target) > 0; }
+bool Scheduler::isTargetPaused(const Ref* target) const { return paused_.contains(target); }
 
 void Scheduler::compact() {
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(),

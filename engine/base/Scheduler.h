@@ -2,9 +2,9 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/base/FlatPointerSet.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -84,7 +84,7 @@ private:
     std::vector<TimerEntry> timers_;
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<TimerEntry> pendingTimers_;
-    std::unordered_set<const Ref*> paused_;
+    FlatPointerSet<Ref> paused_;
     unsigned long nextOrder_ = 0;
     float timeScale_ = 1.f;
     bool updating_ = false;
