@@ -39,6 +39,8 @@ Rect visibleRect() {
 
 Praise::~Praise() {
     delete praiseFunction_;
+    engine::releaseAndNull(heightShrink_);
+    for (engine::Action*& pop : praisePop_) engine::releaseAndNull(pop);
 }
 
 bool Praise::init() {
@@ -54,6 +56,19 @@ bool Praise::init() {
         levels->add(new ConstFunction<int, float>(level++), start);
     }
     praiseFunction_ = levels;
+
+    engine::assignRetained(heightShrink_,
+                           engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0.8f)),
+                                                     engine::ScaleTo::create(0.1f, 0)}));
+    for (int l = 1; l <= kPraiseLevels; ++l) {
+        float s = std::clamp(l * 2.f / 10.f + 1.f, kPraiseScaleMin, kPraiseScaleMax);
+        engine::assignRetained(praisePop_[l],
+                               engine::Sequence::create({engine::DelayTime::create(0),
+                                                         engine::EaseBackOut::create(engine::ScaleTo::create(0.1f, s)),
+                                                         engine::ScaleTo::create(0.1f, s + 0.5f),
+                                                         engine::EaseElasticIn::create(engine::ScaleTo::create(0.5f, s)),
+                                                         engine::ScaleTo::create(0.1f, 0)}));
+    }
 
     heightLabel_ = bitmapLabel("0", kPraiseFont);
     praiseLabel_ = bitmapLabel("", kPraiseFont);
@@ -128,9 +143,8 @@ void Praise::givePraise() {
     heightLabel_->stopAllActions();
     praiseLabel_->stopAllActions();
     heightLabel_->setScale(1.5f);
-    heightLabel_->runAction(
-        engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0.8f)),
-                                  engine::ScaleTo::create(0.1f, 0)}));
+    // Ease back-in of a scale to 0.8 over 0.5 s, then a scale to 0 over 0.1 s.
+    heightLabel_->runAction(heightShrink_);
 
     int level = praiseFunction_->getValue(praiseHeight_);
     if (level == 0) return;
@@ -148,13 +162,10 @@ void Praise::givePraise() {
         .setPosition();
 
     praiseLabel_->setScale(0);
-    float s = std::clamp(level * 2.f / 10.f + 1.f, kPraiseScaleMin, kPraiseScaleMax);
-    praiseLabel_->runAction(
-        engine::Sequence::create({engine::DelayTime::create(0),
-                                  engine::EaseBackOut::create(engine::ScaleTo::create(0.1f, s)),
-                                  engine::ScaleTo::create(0.1f, s + 0.5f),
-                                  engine::EaseElasticIn::create(engine::ScaleTo::create(0.5f, s)),
-                                  engine::ScaleTo::create(0.1f, 0)}));
+    // To s = clamp(level × 2 / 10 + 1, 1.5, 2): after a delay of 0 s, ease
+    // back-out to s over 0.1 s, to s + 0.5 over 0.1 s, ease elastic-in back to
+    // s over 0.5 s, to 0 over 0.1 s.
+    praiseLabel_->runAction(praisePop_[std::clamp(level, 1, kPraiseLevels)]);
 
     if (delegate_) delegate_->praiseGiven(praiseHeight_);
 }

@@ -58,4 +58,10 @@ private:
     bool pending_ = false;
     engine::LabelBMFont* heightLabel_ = nullptr;
     engine::LabelBMFont* praiseLabel_ = nullptr;
+    // The animations are made once and run again on every praise (running
+    // an action again restarts it), so a praise during play allocates
+    // nothing. Retained; index = praise level.
+    static constexpr int kPraiseLevels = 8;
+    engine::Action* heightShrink_ = nullptr;
+    engine::Action* praisePop_[kPraiseLevels + 1] = {};
 };
