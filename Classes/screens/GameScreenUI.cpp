@@ -40,6 +40,14 @@ std::string formatScore(int score) {
     return formatScoreWithSpace(score);
 }
 
+GameScreenUI::~GameScreenUI() {
+    engine::releaseAndNull(shakeToA_);
+    engine::releaseAndNull(shakeToB_);
+    engine::releaseAndNull(shake_);
+    engine::releaseAndNull(tintPulse_);
+    engine::releaseAndNull(tintOut_);
+}
+
 Rect GameScreenUI::screenRect() const {
     return Rect(Vec2(0, 0), engine::Director::getInstance()->getVisibleSize());
 }
@@ -85,6 +93,16 @@ bool GameScreenUI::init() {
         .setPosition();
     fillBar_->setFillPercent(0);
     addChild(fillBar_);
+
+    // The bar shakes between two angles drawn anew on each show; the tint
+    // pulses between two opacities and fades out when the effects stop.
+    engine::assignRetained(shakeToA_, engine::RotateTo::create(kShakeStepTime, 0));
+    engine::assignRetained(shakeToB_, engine::RotateTo::create(kShakeStepTime, 0));
+    engine::assignRetained(shake_, engine::RepeatForever::create(engine::Sequence::create({shakeToA_, shakeToB_})));
+    engine::assignRetained(tintPulse_, engine::RepeatForever::create(engine::Sequence::create(
+                                           {engine::FadeTo::create(kTintStepTime, kTintLowOpacity),
+                                            engine::FadeTo::create(kTintStepTime, kTintHighOpacity)})));
+    engine::assignRetained(tintOut_, engine::FadeTo::create(kTintStepTime, 0));
 
     superKickBadge_ = spriteOrEmpty("super-kick-badge.png");
     Layout(superKickBadge_).centerOfRect(screen).alignBottomWith(screen, 0).setPosition();
@@ -143,12 +161,12 @@ void GameScreenUI::showSuperKickBadge() {
     // C remainders truncate: A in 0..14, B in -14..0 degrees.
     long a = lrand48() % kShakeAngleRange;
     long b = (-lrand48()) % kShakeAngleRange;
-    fillBar_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::RotateTo::create(kShakeStepTime, static_cast<float>(a)),
-         engine::RotateTo::create(kShakeStepTime, static_cast<float>(b))})));
-    fadeVision_->runAction(engine::RepeatForever::create(
-        engine::Sequence::create({engine::FadeTo::create(kTintStepTime, kTintLowOpacity),
-                                  engine::FadeTo::create(kTintStepTime, kTintHighOpacity)})));
+    // Forever: rotate to A over 0.05 s, rotate to B over 0.05 s.
+    shakeToA_->setDestinationAngle(static_cast<float>(a));
+    shakeToB_->setDestinationAngle(static_cast<float>(b));
+    fillBar_->runAction(shake_);
+    // Forever: fade to 64 over 0.1 s, fade to 128 over 0.1 s.
+    fadeVision_->runAction(tintPulse_);
 }
 
 void GameScreenUI::hideSuperKickBadge() {
@@ -157,7 +175,7 @@ void GameScreenUI::hideSuperKickBadge() {
     fillBar_->setRotation(0);
     fillBar_->stopAllActions();
     fadeVision_->stopAllActions();
-    fadeVision_->runAction(engine::FadeTo::create(kTintStepTime, 0));
+    fadeVision_->runAction(tintOut_);
 }
 
 Vec2 GameScreenUI::badgeShownPosition() const {

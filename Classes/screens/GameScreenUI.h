@@ -7,7 +7,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Action;
 class LabelBMFont;
+class RotateTo;
 class Sprite;
 }  // namespace engine
 
@@ -21,6 +23,8 @@ class FillBar;
 class GameScreenUI : public engine::Layer {
 public:
     ENGINE_CREATE_FUNC(GameScreenUI)
+
+    ~GameScreenUI() override;
 
     /// Distance of the score labels from the screen edges, points.
     static constexpr float kMargin = 10.f;
@@ -82,6 +86,14 @@ private:
     int shownHighestKick_ = INT_MIN;
     std::string scoreText_;
     std::string highestKickText_;
+    // The super-kick effects are made once and run again each time (running
+    // an action again restarts it), so a charge filling up or spent during
+    // play allocates nothing. Retained.
+    engine::RotateTo* shakeToA_ = nullptr;
+    engine::RotateTo* shakeToB_ = nullptr;
+    engine::Action* shake_ = nullptr;
+    engine::Action* tintPulse_ = nullptr;
+    engine::Action* tintOut_ = nullptr;
 };
 
 /// The score's digits with one space before the last three ("1 000",

@@ -59,6 +59,9 @@ protected:
 class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float duration, float degrees);
+    /// The angle to turn to (degrees), from the next start on: lets a kept
+    /// action run again towards a new angle.
+    void setDestinationAngle(float degrees) { end_ = degrees; }
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
