@@ -71,11 +71,14 @@ void MainMenu::slideIn(engine::Node* node, const engine::Vec2& start, const engi
     }));
 }
 
-CoinCount* MainMenu::addPrizeBadge(engine::Node* owner, int prize) {
+CoinCount* MainMenu::addPrizeBadge(engine::Node* owner, int prize, bool centredOnOwner) {
     CoinCount* badge = CoinCount::create(kCoinCountSmallIconFirst, prize, "");
     if (!badge) return nullptr;
-    badge->setPosition(
-        engine::Vec2(badge->getContentSize().width * 0.5f, owner->getContentSize().height));
+    // The Like button's badge hangs off its left end (half the badge's own
+    // width in); the panel's sits over the panel's middle.
+    const float x = centredOnOwner ? owner->getContentSize().width * 0.5f
+                                   : badge->getContentSize().width * 0.5f;
+    badge->setPosition(engine::Vec2(x, owner->getContentSize().height));
     owner->addChild(badge);
     badge->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::ScaleTo::create(kBadgePopSeconds, kBadgePopScale),
@@ -126,7 +129,7 @@ bool MainMenu::init() {
         slideIn(like, start, target, delay);
         delay += kSlideDelayStep;
     }
-    if (!player->getAppLiked()) likePrizeBadge_ = addPrizeBadge(like, player->getPrizeForLike());
+    if (!player->getAppLiked()) likePrizeBadge_ = addPrizeBadge(like, player->getPrizeForLike(), false);
 
     shopItem_ = ScaleImageMenuItem::create("shop-button.png", this, &MainMenu::onShop);
     shopItem_->setTag(kShopTag);
@@ -172,7 +175,8 @@ bool MainMenu::init() {
             // Slides with the last button's delay, not after it.
             slideIn(facebookPanel_, start, target, delay);
             if (!player->getFriendsNotified())
-                notifyPrizeBadge_ = addPrizeBadge(facebookPanel_, player->getPrizeForNotify());
+                notifyPrizeBadge_ =
+                    addPrizeBadge(facebookPanel_, player->getPrizeForNotify(), true);
         }
     }
 

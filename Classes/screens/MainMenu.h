@@ -89,7 +89,7 @@ private:
     /// During the tutorial: repeats its hint and answers true.
     bool redirectedByTutorial();
     /// A prize badge pulsing on top of `owner`'s top edge.
-    CoinCount* addPrizeBadge(engine::Node* owner, int prize);
+    CoinCount* addPrizeBadge(engine::Node* owner, int prize, bool centredOnOwner);
 
     YesNoDialog* tutorialDialog_ = nullptr;
     ScaleImageMenuItem* shopItem_ = nullptr;

@@ -180,6 +180,14 @@ TEST_F(MainMenuTest, PrizeBadgesShowUntilThePrizeIsPaid) {
     ASSERT_NE(menu->getNotifyPrizeBadge(), nullptr);
     EXPECT_EQ(menu->getLikePrizeBadge()->getLabel()->getString(),
               std::to_string(Player::sharedPlayer()->getPrizeForLike()));
+    // The like badge hangs off the button's left end, the notify badge sits
+    // over the middle of the panel; both on their owner's top edge.
+    CoinCount* like = menu->getLikePrizeBadge();
+    CoinCount* notify = menu->getNotifyPrizeBadge();
+    EXPECT_FLOAT_EQ(like->getPositionX(), like->getContentSize().width * 0.5f);
+    EXPECT_FLOAT_EQ(like->getPositionY(), like->getParent()->getContentSize().height);
+    EXPECT_FLOAT_EQ(notify->getPositionX(), menu->getFacebookPanel()->getContentSize().width * 0.5f);
+    EXPECT_FLOAT_EQ(notify->getPositionY(), menu->getFacebookPanel()->getContentSize().height);
     KvNotificationCenter::sharedCenter()->addNotification(
         KvNotificationEvent(kNotificationLikePrize, 50));
     EXPECT_FALSE(menu->getLikePrizeBadge()->isVisible());
