@@ -483,7 +483,8 @@ void GameScreen::onBallHit(const Vec2& kickVelocity) {
         timeScale_ = kRocketTimeScale;
     } else if (superKickCharge_ > superKickChargeLimit_) {
         superKickCharge_ = 0.f;
-        v.y = static_cast<float>(v.y + kSuperKickBoost * k);
+        // 20 k is taken in double and kept as a float before it is added.
+        v.y += static_cast<float>(kSuperKickBoost * k);
         superKickInFlight_ = true;
     } else if (bulletTimeActive_) {
         bulletTimeActive_ = false;
@@ -492,7 +493,7 @@ void GameScreen::onBallHit(const Vec2& kickVelocity) {
 
     if (rocket)
         explosionEffect_->addNuclear(ball_->getPosition());
-    else if (v.y >= kBurstKick * k)
+    else if (v.y >= static_cast<float>(kBurstKick * k))  // 40 k as a float: the strongest swipe bursts
         explosionEffect_->addBurst(ball_->getPosition());
 
     engine::log("Hit %f", v.y);

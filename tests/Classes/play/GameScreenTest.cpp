@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Classes/play/BombItem.h"
@@ -11,6 +12,7 @@
 #include "Classes/play/TimeItem.h"
 #include "Classes/screens/Tutorial.h"
 #include "Classes/screens/YesNoDialog.h"
+#include "Classes/screens/nodes/ParticleBombExplode.h"
 #include "PlayFixture.h"
 #include "libs/kvutil/nodes/KvRepeatableSprite.h"
 #include "engine/scene/TransitionScene.h"
@@ -121,6 +123,48 @@ TEST_F(PlayFixture, SuperKickNeedsMoreThanTheLimit) {
     frames(30);
     EXPECT_FLOAT_EQ(screen_->getSuperKickCharge(), 0.f);
 }
+
+// 20 k and 40 k are taken in double from the float k and kept as floats.
+// The strongest swipe on a ball that is not falling is exactly that 40 k,
+// and it bursts; a super kick adds the float 20 k in float arithmetic.
+struct KickEffectCase {
+    const char* name;
+    float vy;
+    bool superKick;
+    unsigned int bursts;
+    float expectedVy;
+};
+
+class KickEffects : public PlayFixture, public ::testing::WithParamInterface<KickEffectCase> {};
+
+TEST_P(KickEffects, UseTheFloatMultiplesOfK) {
+    const KickEffectCase& c = GetParam();
+    veteran();
+    start();
+    screen_->onBallHit(Vec2(0, 5));
+    frames(1);
+    ParticleBombExplode* explosion = nullptr;
+    for (engine::Node* child : screen_->getWorldNode()->getChildren())
+        if (auto* e = dynamic_cast<ParticleBombExplode*>(child)) explosion = e;
+    ASSERT_NE(explosion, nullptr);
+    unsigned int before = explosion->getParticleCount();
+    if (c.superKick) screen_->setSuperKickCharge(screen_->getSuperKickChargeLimit() + 1);
+    ball()->getBody()->SetLinearVelocity(b2Vec2(0, -1));
+    screen_->onBallHit(Vec2(0, c.vy));
+    EXPECT_EQ(explosion->getParticleCount() - before, c.bursts);
+    EXPECT_EQ(ballVelocity().y, c.expectedVy);
+}
+
+const float kForty = static_cast<float>(40.0 * 0.567f);
+const float kTwenty = static_cast<float>(20.0 * 0.567f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Kick, KickEffects,
+    ::testing::Values(KickEffectCase{"strongestSwipeBursts", kForty, false, 1, kForty},
+                      KickEffectCase{"aHairLessDoesNot", std::nextafter(kForty, 0.f), false, 0,
+                                     std::nextafter(kForty, 0.f)},
+                      KickEffectCase{"superKickAddsTheFloatTwentyK", 10.0000019f, true, 0, 10.0000019f + kTwenty}),
+    [](const ::testing::TestParamInfo<KickEffectCase>& info) { return info.param.name; });
 
 TEST_F(PlayFixture, AKickAboveTheRedLineChangesNothing) {
     veteran();
