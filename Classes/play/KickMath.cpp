@@ -36,7 +36,7 @@ bool hitsBall(const engine::Vec2& c, float r, const engine::Vec2& p, const engin
 engine::Vec2 swipeVelocity(const engine::Vec2& p, const engine::Vec2& q, double elapsed, float k, float b,
                            float ballVy) {
     double dy = static_cast<double>(p.y) - static_cast<double>(q.y);
-    double speed = (p.y - q.y) / std::max(elapsed, kMinSampleInterval) / kSwipeSpeedDivisor;
+    double speed = dy / std::max(elapsed, kMinSampleInterval) / kSwipeSpeedDivisor;
     engine::log("yVelocity %f, %f, %f", speed, dy, elapsed);
     double fallBonus = std::clamp(static_cast<double>(-std::min(0.f, ballVy) * b), 0.0, kMaxFallBonus);
     double vy = std::clamp(speed, kMinSwipeKick, kMaxSwipeKick) * k + fallBonus;

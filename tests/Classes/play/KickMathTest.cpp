@@ -83,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"fallBonusIsCapped", 500, 1.0 / 60, -100, 0.567f, 0.5f, 40 * 0.567 + 25}),
     [](const ::testing::TestParamInfo<SwipeCase>& info) { return info.param.name; });
 
+TEST(KickSwipe, TheSwipeIsMeasuredInDouble) {
+    // 100 - 0.1f rounds differently in float; the kick takes the double difference.
+    double speed = (100.0 - static_cast<double>(0.1f)) / 0.05 / 80;
+    Vec2 v = kick::swipeVelocity(Vec2(0, 100), Vec2(0, 0.1f), 0.05, 0.567f, 0.32f, 0);
+    EXPECT_EQ(v.y, static_cast<float>(speed * 0.567f));
+}
+
 TEST(KickTap, PushesAwayFromTheTouchedSide) {
     Vec2 v = kick::tapVelocity(Vec2(100, 100), Vec2(95, 100));  // left half
     EXPECT_GT(v.x, 0.f);
