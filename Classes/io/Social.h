@@ -7,7 +7,7 @@
 #include "engine/base/Ref.h"
 #include "libs/kvutil/KvNotificationCenterListener.h"
 #include "libs/kvutil/ObjectWrapper.h"
-#include "libs/kvutil/kvutil.pb.h"
+#include "libs/kvutil/kvuitil.pb.h"
 
 class SocialDelegate;
 

@@ -8,7 +8,7 @@
 #include "libs/kvutil/KvNotificationQueue.h"
 #include "libs/kvutil/KvNotificationType.h"
 #include "libs/kvutil/ObjectWrapper.h"
-#include "libs/kvutil/kvutil.pb.h"
+#include "libs/kvutil/kvuitil.pb.h"
 
 using engine::BridgeArg;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "libs/kvutil/kvutil.pb.h"
+#include "libs/kvutil/kvuitil.pb.h"
 
 /// The desktop stand-in for Facebook app requests: a text file in the
 /// writable directory ("friends-inbox.txt") that a user can edit. One entry a

@@ -11,7 +11,7 @@
 #include "libs/kvutil/KvNotificationCenter.h"
 #include "libs/kvutil/KvNotificationType.h"
 #include "libs/kvutil/ObjectWrapper.h"
-#include "libs/kvutil/kvutil.pb.h"
+#include "libs/kvutil/kvuitil.pb.h"
 
 using skykick::test::EventRecorder;
 using ListWrapper = ObjectWrapper<kvutil::FBNotificationsList*>;

@@ -16,7 +16,7 @@
 #include "libs/kvutil/KvNotificationQueue.h"
 #include "libs/kvutil/KvNotificationType.h"
 #include "libs/kvutil/ObjectWrapper.h"
-#include "libs/kvutil/kvutil.pb.h"
+#include "libs/kvutil/kvuitil.pb.h"
 
 // The center's launch step starts delivery on the scene director, which this
 // program leaves out; the test starts delivery on its own scheduler instead.

@@ -16,7 +16,7 @@ file(GLOB payloads ${SOURCE_DIR}/payloads/*.txtpb)
 foreach(text ${payloads})
   get_filename_component(name ${text} NAME_WLE)
   string(REGEX REPLACE "\\..*" "" message ${name})
-  execute_process(COMMAND ${PROTOC} --encode=kvutil.${message} -I ${PROTO_DIR} kvutil.proto
+  execute_process(COMMAND ${PROTOC} --encode=kvutil.${message} -I ${PROTO_DIR} kvuitil.proto
                   INPUT_FILE ${text} OUTPUT_FILE ${WORK_DIR}/payloads/${name}.bin
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

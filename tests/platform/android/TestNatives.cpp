@@ -22,7 +22,7 @@
 #include "libs/kvutil/KvScoreloop.h"
 #include "libs/kvutil/ObjectWrapper.h"
 #include "libs/kvutil/SupportMenu.h"
-#include "libs/kvutil/kvutil.pb.h"
+#include "libs/kvutil/kvuitil.pb.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "libs/kvutil/KvScoreloop.h"
 #include "libs/kvutil/ObjectWrapper.h"
 #include "libs/kvutil/SupportMenu.h"
-#include "libs/kvutil/kvutil.pb.h"
+#include "libs/kvutil/kvuitil.pb.h"
 #include "platform/desktop-services/DesktopServices.h"
 #include "platform/desktop-services/FriendsInbox.h"
 #include "platform/desktop-services/JsonLinesLog.h"
