@@ -836,7 +836,19 @@ void paintCup(Canvas& c) {
 }
 
 void paintUnlockNow(Canvas& c) {
-    drawRibbon(c, kRed, "Unlock Now!", FontRole::Marker, 15);
+    // A small sticker with the words on two lines, so that it stays narrow.
+    const double w = c.width(), h = c.height();
+    const double radius = 7;
+    c.roundedRect(1, 2, w - 2, h - 3, radius);
+    c.fill(kRed.shade(-0.45));
+    c.roundedRect(1, 1, w - 2, h - 3, radius);
+    c.fillVertical(kRed.shade(0.25), kRed.shade(-0.15), 1, h - 2);
+    c.stroke(kWhite, 1.2);
+    cairo_new_path(c.cr());
+    c.gloss(1, 1, w - 2, h - 3, radius, 0.35);
+    const double size = 10;
+    c.label("Unlock", FontRole::Marker, size, w / 2, h * 0.32, kWhite, kRed.shade(-0.6), 1.0);
+    c.label("Now!", FontRole::Marker, size, w / 2, h * 0.68, kWhite, kRed.shade(-0.6), 1.0);
 }
 
 void paintUnlockFillBackground(Canvas& c) {

@@ -85,7 +85,11 @@ inline constexpr PictureSpec kPictures[] = {
     // End-of-game panel.
     {"sun-rays.png",                     320, 320, Wrap::Clamp},
     {"cup.png",                           64,  64, Wrap::Clamp},
-    {"unlock-now.png",                    96,  30, Wrap::Clamp},
+    // The end panel hangs this badge 26 points below the feature bar's
+    // bottom right corner, beside the New Highscore text of a highscore
+    // game: 26 high it just touches the bar, 44 wide it stays right of the
+    // text (which ends 105 points right of the middle at 320 wide).
+    {"unlock-now.png",                    44,  26, Wrap::Clamp},
     {"unlock-fill-background.png",       200,  18, Wrap::Clamp},
     {"unlock-fill.png",                   32,  16, Wrap::Repeat},
     {"share-highscore-button-small.png", 120,  44, Wrap::Clamp},
@@ -102,7 +106,10 @@ inline constexpr PictureSpec kPictures[] = {
     {"smiley.png",                        32,  32, Wrap::Clamp},
     {"friend-unlock.png",                 64,  64, Wrap::Clamp},
     // Shop.
-    {"shop-item-background.png",         300,  80, Wrap::Clamp},
+    // 70 high: the icon square (7, 7, 55, 55) with its margin, and as the end
+    // panel's feature bar (60 points below the top) it stays clear of the New
+    // Highscore text 30 points above the score row.
+    {"shop-item-background.png",         300,  70, Wrap::Clamp},
     {"shop-item-coins.png",               90,  28, Wrap::Clamp},
     {"shop-item-level-hole.png",          22,  22, Wrap::Clamp},
     {"shop-item-level-hole-fill.png",     22,  22, Wrap::Clamp},

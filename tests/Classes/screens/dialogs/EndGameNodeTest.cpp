@@ -1,5 +1,7 @@
 // The end-of-game panel: when its rows come and its animation ends, which
 // buttons it brings in, and the feature bar with its unlocked dialog.
+#include <algorithm>
+
 #include "Classes/GameState.h"
 #include "Classes/io/BallInventory.h"
 #include "Classes/io/Player.h"
@@ -285,6 +287,53 @@ TEST_F(EndGameTest, FeatureBarOffersToBuyAndABuyShowsTheUnlockedDialog) {
     dialog->setTag(-1);
     panel->onFriendUnlock(nullptr);
     EXPECT_EQ(dialog->getTag(), -1) << "a bought feature is not offered again";
+}
+
+/// The inked part of a bitmap-font label in world space: its glyph boxes,
+/// less the padding the game's fonts leave around every glyph.
+engine::Rect inkedBox(const engine::LabelBMFont* label) {
+    constexpr float kGlyphPadding = 3.f;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (size_t i = 0; i < label->getGlyphCount(); ++i) {
+        const engine::Quad& q = label->getGlyphQuad(i);
+        for (const engine::Vertex* v : {&q.bl, &q.tr}) {
+            engine::Vec2 p = label->convertToWorldSpace(v->position);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    return engine::Rect(minX + kGlyphPadding, minY + kGlyphPadding, maxX - minX - 2 * kGlyphPadding,
+                        maxY - minY - 2 * kGlyphPadding);
+}
+
+engine::Rect worldBox(const engine::Node* node) {
+    engine::Vec2 bl = node->convertToWorldSpace(engine::Vec2(0, 0));
+    engine::Vec2 tr = node->convertToWorldSpace(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
+    return engine::Rect(bl.x, bl.y, tr.x - bl.x, tr.y - bl.y);
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+TEST_F(EndGameTest, FeatureBarAndItsBadgeLeaveTheNewHighscoreTextClear) {
+    EndGameNode* panel = makePanel();
+    GameState state = stateFor({true, true, false, 0});
+    panel->showWithGameState(&state, world);
+    runFor(5.f);
+    ASSERT_TRUE(panel->getNewHighscoreLabel()->isVisible());
+    ASSERT_GT(panel->getNewHighscoreLabel()->getGlyphCount(), 0u);
+    engine::Rect text = inkedBox(panel->getNewHighscoreLabel());
+    UnlockFeatureNode* bar = panel->getUnlockNode();
+    // The badge squashes and stretches; its box at rest is what counts.
+    engine::Sprite* badge = bar->getUnlockNowBadge();
+    badge->stopAllActions();
+    badge->setScale(1.f);
+    EXPECT_FALSE(overlap(worldBox(bar), text)) << "the feature bar covers the New Highscore text";
+    EXPECT_FALSE(overlap(worldBox(badge), text)) << "the Unlock Now! badge covers the New Highscore text";
 }
 
 // --- the feature bar and the shop badge
