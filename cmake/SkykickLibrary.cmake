@@ -1,7 +1,7 @@
 # skykick_library(NAME name DIR dir DEPS ...): a static library of every .cpp
 # under dir, with the .proto schemas under dir generated into the build tree.
 # Generated headers mirror the schema's path under the source tree, so
-# "libs/kvutil/kvutil.proto" is included as "libs/kvutil/kvutil.pb.h".
+# "Classes/io/dao.proto" is included as "Classes/io/dao.pb.h".
 function(skykick_library)
   cmake_parse_arguments(L "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
