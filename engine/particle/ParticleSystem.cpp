@@ -92,7 +92,12 @@ bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
 
 bool ParticleSystem::addParticle() {
     if (isFull()) return false;
-    initParticle(particles_[particleCount_]);
+    Particle& p = particles_[particleCount_];
+    initParticle(p);
+    // Laid out at once: drawn before the next step, the new particle shows
+    // where it starts, not where the last particle of its slot ended. At
+    // birth its drawing position is its position in either positioning mode.
+    updateParticleQuad(particleCount_, p, p.position);
     ++particleCount_;
     return true;
 }

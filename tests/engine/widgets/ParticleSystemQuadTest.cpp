@@ -50,6 +50,21 @@ TEST(ParticleSystemQuad, EachParticleIsASquareOfItsSizeTurnedClockwiseByItsSpin)
     AutoreleasePool::getInstance().drain();
 }
 
+TEST(ParticleSystemQuad, AParticleAddedByHandIsDrawnWhereItStartsBeforeTheNextStep) {
+    // A particle lives and dies at (100, 50); its slot's quad stays behind.
+    ParticleSystemQuad* s = oneParticle(Vec2(100, 50), 20.f, 0.f, Color4F(1, 1, 1, 1), false);
+    s->setLife(0.1f);
+    s->update(20.f);
+    ASSERT_EQ(s->getParticleCount(), 0u);
+    // A burst added during a frame is drawn before the system steps again.
+    s->setSourcePosition(Vec2(0, 0));
+    ASSERT_TRUE(s->addParticle());
+    const Quad& q = s->getQuads()[0];
+    EXPECT_EQ(q.bl.position, Vec2(-10, -10));
+    EXPECT_EQ(q.tr.position, Vec2(10, 10));
+    AutoreleasePool::getInstance().drain();
+}
+
 TEST(ParticleSystemQuad, ColoursArePremultipliedForNormalBlendingOnly) {
     Color4F half(1.f, 0.5f, 0.f, 0.5f);
     ParticleSystemQuad* normal = oneParticle(Vec2(), 4.f, 0.f, half, false);
