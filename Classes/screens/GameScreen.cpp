@@ -1,6 +1,7 @@
 #include "Classes/screens/GameScreen.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "Classes/Director.h"
 #include "Classes/io/Analitics.h"
@@ -95,6 +96,41 @@ constexpr float kFloorFadeTime = 0.5f;
 // Game end.
 constexpr int kSmokeParticles = 10;
 constexpr float kMinimumIndicatorScale = 0.25f;
+
+// What a body's node is, for the per-frame sync and the contact dispatch.
+// dynamic_cast compares class names as strings on this platform and the sync
+// asks about every body every frame, so the exact classes the screen puts in
+// its world are recognised by the address of their type_info; any other
+// class (or a second copy of a type_info) takes the dynamic_cast, so the
+// answer is always the one dynamic_cast gives.
+struct NodeKind {
+    PhysicItem* item = nullptr;
+    CoinItem* coin = nullptr;
+    BombItem* bomb = nullptr;
+    TimeItem* clock = nullptr;
+};
+
+NodeKind kindOf(engine::Node* node) {
+    NodeKind k;
+    const std::type_info* type = &typeid(*node);
+    if (type == &typeid(CoinItem)) {
+        k.item = k.coin = static_cast<CoinItem*>(node);
+    } else if (type == &typeid(BombItem)) {
+        k.item = k.bomb = static_cast<BombItem*>(node);
+    } else if (type == &typeid(TimeItem)) {
+        k.item = k.clock = static_cast<TimeItem*>(node);
+    } else if (type == &typeid(Ball) || type == &typeid(KvRepeatableSprite)) {
+        // the ball and the floor: no items
+    } else {
+        k.item = dynamic_cast<PhysicItem*>(node);
+        if (k.item) {
+            k.coin = dynamic_cast<CoinItem*>(k.item);
+            k.bomb = dynamic_cast<BombItem*>(k.item);
+            k.clock = dynamic_cast<TimeItem*>(k.item);
+        }
+    }
+    return k;
+}
 
 }  // namespace
 
@@ -384,12 +420,13 @@ void GameScreen::updateBodies() {
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         engine::Node* node = physics::getUserNode(body);
         if (!node) continue;
-        if (auto* item = dynamic_cast<PhysicItem*>(node)) {
+        NodeKind kind = kindOf(node);
+        if (PhysicItem* item = kind.item) {
             if (item->isMarkedForRemoval()) {
                 bodiesToDestroy_.push_back(body);
                 continue;
             }
-            if (auto* bomb = dynamic_cast<BombItem*>(item)) {
+            if (BombItem* bomb = kind.bomb) {
                 float g = bomb->getPositionY() - ballY;
                 if (bombDetectorRange_ > g && g > 0) bombsInRange_.push_back(bomb);
                 if (bomb->getPositionY() + bomb->getContentSize().height < 0) bomb->setMarkedForRemoval(true);
@@ -518,11 +555,12 @@ void GameScreen::BeginContact(b2Contact* contact) {
     if (!other) return;
     engine::Node* node = physics::getUserNode(other);
     if (!node) return;
-    if (auto* coin = dynamic_cast<CoinItem*>(node)) {
+    NodeKind kind = kindOf(node);
+    if (CoinItem* coin = kind.coin) {
         if (coin->isActive()) coinPickedUp(coin);
-    } else if (auto* bomb = dynamic_cast<BombItem*>(node)) {
+    } else if (BombItem* bomb = kind.bomb) {
         if (bomb->isActive()) bombHit(bomb);
-    } else if (auto* clock = dynamic_cast<TimeItem*>(node)) {
+    } else if (TimeItem* clock = kind.clock) {
         if (clock->isActive()) timeItemPickedUp(clock);
     }
 }
