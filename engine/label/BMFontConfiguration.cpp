@@ -128,10 +128,16 @@ bool BMFontConfiguration::parse(const char* data, size_t size) {
                 kerning_[(uint64_t(a) << 32) | uint64_t(b)] = float(amount);
         }
     }
+    // The glyphs of a score or a height are looked up every frame; the
+    // ASCII ones go straight through a table (map nodes never move, so the
+    // pointers stay good).
+    for (auto& entry : glyphs_)
+        if (entry.first < kAsciiGlyphs) ascii_[entry.first] = &entry.second;
     return haveCommon && !pageFile_.empty() && !glyphs_.empty();
 }
 
 const BMFontGlyph* BMFontConfiguration::glyph(uint32_t id) const {
+    if (id < kAsciiGlyphs) return ascii_[id];
     auto it = glyphs_.find(id);
     return it == glyphs_.end() ? nullptr : &it->second;
 }

@@ -56,6 +56,8 @@ private:
     std::string pagePath_;
     std::unordered_map<uint32_t, BMFontGlyph> glyphs_;
     std::map<uint64_t, float> kerning_;
+    static constexpr uint32_t kAsciiGlyphs = 128;
+    const BMFontGlyph* ascii_[kAsciiGlyphs] = {};
 };
 
 }  // namespace engine
