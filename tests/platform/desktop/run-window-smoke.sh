@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Opens the game's real window on a private X server (Xvfb), runs a couple of
-# seconds of frames with the GLES2 context and checks that it closed cleanly.
+# Opens the game's real window on a private X server (Xvfb), clicks Play with
+# the mouse as a player would, checks that the game screen came up, and that
+# the program closes cleanly when the window is closed.
 set -euo pipefail
 skykick="$1"
+protoc="$2"
+schema_dir="$3"
 work="$(mktemp -d)"
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 display=":$(( 90 + RANDOM % 400 ))"
 Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -12,11 +22,50 @@ for _ in $(seq 50); do
   [ -e "/tmp/.X11-unix/X${display#:}" ] && break
   sleep 0.1
 done
+export DISPLAY="$display"
+# A player already in split-test variant b, which shows no first-start shop
+# tutorial: the menu's Play button is free to press.
+mkdir -p "$work/data"
+echo 'testversion: 3 uservariant: 1' |
+  "$protoc" --encode=dao.SplitTest -I "$schema_dir" "$schema_dir/Classes/io/dao.proto" \
+  >"$work/data/splittest.protobuf"
 # With no DISPLAY SDL would quietly fall back to an offscreen driver: name x11.
-if ! DISPLAY="$display" SDL_VIDEODRIVER=x11 timeout 60 "$skykick" --frames 120 \
-     --data-dir "$work/data" >"$work/run.log" 2>&1; then
+SDL_VIDEODRIVER=x11 "$skykick" --frames 3600 --data-dir "$work/data" >"$work/run.log" 2>&1 &
+game_pid=$!
+
+log="$work/data/analytics-log.jsonl"
+wait_for() {  # wait_for PATTERN SECONDS
+  for _ in $(seq $(( $2 * 10 ))); do
+    grep -q "$1" "$log" 2>/dev/null && return 0
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+if ! wait_for '"onStartSession"' 20; then
+  echo "the game did not start:"; cat "$work/run.log"; exit 1
+fi
+if command -v xdotool >/dev/null; then
+  window=$(xdotool search --sync --onlyvisible --name '^Skykick$' | head -n 1)
+  # Play sits in the middle of the 640x960 window. The loading screen takes a
+  # moment and hands over with a fade, so click once a second until it answers.
+  started=0
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$window" 320 470 click 1 2>/dev/null || true
+    if wait_for '"Game Screen"' 1; then started=1; break; fi
+  done
+  if [ "$started" != 1 ]; then
+    echo "a click on Play did not start a game:"; cat "$work/run.log"; exit 1
+  fi
+  # SDL turns SIGTERM into a quit event: the window closes as if the player closed it.
+  kill -TERM "$game_pid"
+fi
+if ! wait "$game_pid"; then
+  game_pid=""
   echo "skykick failed:"; cat "$work/run.log"; exit 1
 fi
+game_pid=""
 if grep -q "cannot" "$work/run.log"; then
   echo "skykick reported a problem:"; cat "$work/run.log"; exit 1
 fi
