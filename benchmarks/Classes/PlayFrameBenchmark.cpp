@@ -6,10 +6,17 @@
 //                       (time scale, generator, physics, sync, camera, score,
 //                       red line, bomb detector), the control and its trail,
 //                       the HUD and praise, actions, null drawing, pool drain
-//   BM_GameScreenStep   the game screen's own frame step alone
-//   BM_BareWorldStep    world->Step(1/60, 8, 1) on the same world, no listener
+//   BM_GameScreenStep   the game screen's own frame step alone, timed by hand
+//                       around each call; beside it the time Box2D reports
+//                       for the world step inside that frame (its profile),
+//                       and the ratio of the two
+//   BM_BareWorldStep    world->Step(1/60, 8, 1) over and over on the world
+//                       of a game after its warm-up, no listener; nobody
+//                       kicks, so the ball soon drops out and the world
+//                       quietens: a lower bound for the step
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,27 +149,34 @@ void BM_GameScreenStep(benchmark::State& state) {
     setUpEngine(game);
     startGame(game);
     unsigned long long allocations = 0, frames = 0;
+    double stepSeconds = 0, worldStepSeconds = 0;
     for (auto _ : state) {
-        if (needsNewGame(game)) {
-            state.PauseTiming();
-            startGame(game);
-            state.ResumeTiming();
-        }
+        if (needsNewGame(game)) startGame(game);
         unsigned long long before = gAllocations;
+        auto start = std::chrono::steady_clock::now();
         game.screen->update(kFrame);
+        auto end = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        stepSeconds += seconds;
+        // Box2D times its own Step: the bare step of this very world in this
+        // very state (with the screen's contact callbacks, which only set
+        // flags), the fairest thing to compare the frame step with.
+        worldStepSeconds += game.screen->getWorld()->GetProfile().step / 1000.0;
         allocations += gAllocations - before;
         ++frames;
         // The bot and the rest of the frame (control, actions, pool) run
-        // outside the measurement so the play goes on as it would.
-        state.PauseTiming();
+        // outside the measurement (manual timing) so the play goes on as it
+        // would.
         game.bot.beforeFrame(game.screen);
         engine::AutoreleasePool::getInstance().drain();
-        state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["world_step_us"] = worldStepSeconds / frames * 1e6;
+    state.counters["ratio_to_world_step"] = worldStepSeconds > 0 ? stepSeconds / worldStepSeconds : 0;
     engine::Director::getInstance()->end();
 }
-BENCHMARK(BM_GameScreenStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameScreenStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
 
 void BM_BareWorldStep(benchmark::State& state) {
     Game game;
