@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Classes/play/Control.h"
+#include "libs/kvdraw/KvDrawing.h"
+#include "libs/kvdraw/SlashLine.h"
+#include "libs/kvutil/nodes/KvRepeatableSprite.h"
 #include "PlayFixture.h"
 #include "engine/input/TouchDispatcher.h"
 
@@ -73,6 +76,31 @@ TEST_F(ControlTest, ATapOnTheLeftHalfPushesRight) {
     EXPECT_EQ(kicks(), 1);
     EXPECT_GT(ballVelocity().x, 0.f);
     EXPECT_FLOAT_EQ(ballVelocity().y, 10.f);
+}
+
+TEST_F(ControlTest, TheTrailShowsTheLastFifthOfASecondAboveTheRedLineAndGoesWithTheFinger) {
+    KvDrawing* drawing = screen_->getControl()->getDrawing();
+    // A finger sweeping left and right along the bottom for a second, away from the ball.
+    touches()->touchBegan(1, Vec2(20, 30));
+    ASSERT_EQ(drawing->getElements()->count(), 1u);
+    auto* trail = dynamic_cast<SlashLine*>(drawing->getElements()->objectAtIndex(0));
+    ASSERT_NE(trail, nullptr);
+    for (int i = 1; i <= 60; ++i) {
+        frames(1);
+        touches()->touchMoved(1, Vec2(20.f + (i % 30) * 9.f, 30));
+    }
+    frames(1);
+    ASSERT_FALSE(trail->getPoints().empty());
+    const float oldestKept = drawing->getTime() - 0.2f - 1.f / 60;
+    for (const auto& point : trail->getPoints()) EXPECT_GE(point.time, oldestKept);
+    EXPECT_TRUE(trail->getUsesRedLine());
+    Vec2 redLineOnScreen = screen_->getKickLine()->getPosition() + screen_->getWorldNode()->getPosition();
+    EXPECT_NEAR(trail->getRedLinePos().y, redLineOnScreen.y, 1e-3f);
+    EXPECT_EQ(kicks(), 0);
+
+    touches()->touchEnded(1, Vec2(20, 30));
+    EXPECT_EQ(drawing->getElements()->count(), 0u);
+    EXPECT_EQ(drawing->getTime(), 0.f);
 }
 
 }  // namespace
