@@ -42,11 +42,11 @@ std::vector<std::string> printfConversions(const std::string& format) {
                 while (i < n && isDigit(format[i])) ++i;
             }
         }
-        std::string spec;
-        while (i < n && std::strchr(kLengthLetters, format[i])) spec += format[i++];
+        std::string conversion;
+        while (i < n && std::strchr(kLengthLetters, format[i])) conversion += format[i++];
         if (i >= n || format[i] == '\0' || !std::strchr(kConversions, format[i])) return unsafe();
-        spec += format[i++];
-        out.push_back(spec);
+        conversion += format[i++];
+        out.push_back(conversion);
     }
     return out;
 }

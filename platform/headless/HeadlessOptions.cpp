@@ -124,15 +124,15 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
         } else if (arg == "--screenshot-at") {
             const char* v = value();
             if (!v) return false;
-            std::string spec = v;
-            size_t colon = spec.find(':');
+            std::string request = v;
+            size_t colon = request.find(':');
             long frame = 0;
-            if (colon == std::string::npos || colon + 1 >= spec.size() ||
-                !parseNumber(spec.substr(0, colon).c_str(), 0, 1000000000L, frame)) {
-                error = "--screenshot-at must be FRAME:FILE with a whole frame number, not '" + spec + "'";
+            if (colon == std::string::npos || colon + 1 >= request.size() ||
+                !parseNumber(request.substr(0, colon).c_str(), 0, 1000000000L, frame)) {
+                error = "--screenshot-at must be FRAME:FILE with a whole frame number, not '" + request + "'";
                 return false;
             }
-            options.screenshotsAt.emplace_back(frame, spec.substr(colon + 1));
+            options.screenshotsAt.emplace_back(frame, request.substr(colon + 1));
         } else if (arg == "--help" || arg == "-h") {
             error.clear();
             return false;

@@ -79,12 +79,12 @@ cairo_scaled_font_t* makeScaledFont(cairo_font_face_t* face, double px) {
 
 }  // namespace
 
-bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int scale,
+bool BitmapFontWriter::write(const std::string& dir, const FontSpec& fontSpec, int scale,
                              const FontLibrary& fonts) {
-    const double px = spec.pointSize * scale;
+    const double px = fontSpec.pointSize * scale;
     const int outline = std::max(1, static_cast<int>(std::lround(px / 16.0)));
     const int pad = outline + 1;
-    FT_Face primary = fonts.ftFace(spec.role);
+    FT_Face primary = fonts.ftFace(fontSpec.role);
     FT_Face fallback = fonts.ftFace(FontRole::Fallback);
 
     // Kerning pairs come from FreeType before cairo takes the face, for the
@@ -109,7 +109,7 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
         }
     }
 
-    cairo_scaled_font_t* primaryFont = makeScaledFont(fonts.cairoFace(spec.role), px);
+    cairo_scaled_font_t* primaryFont = makeScaledFont(fonts.cairoFace(fontSpec.role), px);
     cairo_scaled_font_t* fallbackFont = makeScaledFont(fonts.cairoFace(FontRole::Fallback), px);
     cairo_font_extents_t fontExtents;
     cairo_scaled_font_extents(primaryFont, &fontExtents);
@@ -124,7 +124,7 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
         Glyph g;
         g.codePoint = cp;
         g.index = FT_Get_Char_Index(primary, cp);
-        g.source = spec.role;
+        g.source = fontSpec.role;
         if (g.index == 0 && cp != 0x20) {
             g.index = FT_Get_Char_Index(fallback, cp);
             g.source = FontRole::Fallback;
@@ -182,7 +182,7 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
         cairo_fill(cr);
     }
     cairo_destroy(cr);
-    const std::string stem = stemOf(spec.file);
+    const std::string stem = stemOf(fontSpec.file);
     const std::string pageFile = stem + ".png";
     cairo_status_t status = cairo_surface_write_to_png(page, (dir + pageFile).c_str());
     cairo_surface_destroy(page);
@@ -193,9 +193,9 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
         return false;
     }
 
-    FILE* out = std::fopen((dir + spec.file).c_str(), "w");
+    FILE* out = std::fopen((dir + fontSpec.file).c_str(), "w");
     if (!out) {
-        std::fprintf(stderr, "assetgen: cannot write %s%s\n", dir.c_str(), spec.file);
+        std::fprintf(stderr, "assetgen: cannot write %s%s\n", dir.c_str(), fontSpec.file);
         return false;
     }
     std::fprintf(out,
@@ -224,7 +224,7 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& spec, int s
     }
     bool ok = std::ferror(out) == 0;
     ok = (std::fclose(out) == 0) && ok;
-    if (!ok) std::fprintf(stderr, "assetgen: failed writing %s%s\n", dir.c_str(), spec.file);
+    if (!ok) std::fprintf(stderr, "assetgen: failed writing %s%s\n", dir.c_str(), fontSpec.file);
     return ok;
 }
 

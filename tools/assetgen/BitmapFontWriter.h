@@ -14,8 +14,8 @@ class FontLibrary;
 /// fallback font.
 class BitmapFontWriter {
 public:
-    /// dir ends with a slash; the em size is spec.pointSize * scale pixels.
-    static bool write(const std::string& dir, const FontSpec& spec, int scale,
+    /// dir ends with a slash; the em size is fontSpec.pointSize * scale pixels.
+    static bool write(const std::string& dir, const FontSpec& fontSpec, int scale,
                       const FontLibrary& fonts);
 };
 

@@ -216,15 +216,15 @@ TEST(GeneratedPictures, TableHoldsEveryPictureTheGameNames) {
 class PictureFile : public ::testing::TestWithParam<PictureSpec> {};
 
 TEST_P(PictureFile, DecodesAtItsSizeInBothSets) {
-    const PictureSpec& spec = GetParam();
+    const PictureSpec& picture = GetParam();
     for (int scale : {1, kHdScale}) {
-        PngSize size = decodePng(setDir(scale) + spec.name);
-        ASSERT_TRUE(size.ok) << setDir(scale) << spec.name;
-        EXPECT_EQ(size.width, spec.width * scale) << spec.name;
-        EXPECT_EQ(size.height, spec.height * scale) << spec.name;
-        if (spec.wrap == Wrap::Repeat) {
+        PngSize size = decodePng(setDir(scale) + picture.name);
+        ASSERT_TRUE(size.ok) << setDir(scale) << picture.name;
+        EXPECT_EQ(size.width, picture.width * scale) << picture.name;
+        EXPECT_EQ(size.height, picture.height * scale) << picture.name;
+        if (picture.wrap == Wrap::Repeat) {
             EXPECT_TRUE(isPowerOfTwo(size.width) && isPowerOfTwo(size.height))
-                << spec.name << " is drawn with repeat wrap: " << size.width << "x" << size.height;
+                << picture.name << " is drawn with repeat wrap: " << size.width << "x" << size.height;
         }
     }
 }
@@ -240,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures
 TEST(GeneratedPictures, RepeatWrappedPicturesAreMarkedSo) {
     for (const char* name :
          {"stars.png", "bottom.png", "red-line.png", "unlock-fill.png", "line.png"}) {
-        const PictureSpec* spec = findPicture(name);
-        ASSERT_NE(spec, nullptr) << name;
-        EXPECT_EQ(spec->wrap, Wrap::Repeat) << name;
+        const PictureSpec* picture = findPicture(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->wrap, Wrap::Repeat) << name;
     }
 }
 
@@ -382,13 +382,13 @@ std::set<unsigned> textCodePoints() {
 class BitmapFontFile : public ::testing::TestWithParam<FontSpec> {};
 
 TEST_P(BitmapFontFile, ParsesAndCoversTheTexts) {
-    const FontSpec& spec = GetParam();
+    const FontSpec& picture = GetParam();
     const std::set<unsigned> needed = textCodePoints();
     int lineHeights[2] = {0, 0};
     for (int scale : {1, kHdScale}) {
         const std::string dir = setDir(scale);
-        ParsedFont font = parseFont(dir + spec.file);
-        ASSERT_FALSE(font.page.empty()) << dir << spec.file;
+        ParsedFont font = parseFont(dir + picture.file);
+        ASSERT_FALSE(font.page.empty()) << dir << picture.file;
         PngSize page = decodePng(dir + font.page);
         ASSERT_TRUE(page.ok) << dir << font.page;
         EXPECT_EQ(std::atoi(font.common["scaleW"].c_str()), page.width);
@@ -401,20 +401,20 @@ TEST_P(BitmapFontFile, ParsesAndCoversTheTexts) {
         for (auto& [id, c] : font.chars) {
             EXPECT_TRUE(c["x"] >= 0 && c["y"] >= 0 && c["x"] + c["width"] <= page.width &&
                         c["y"] + c["height"] <= page.height)
-                << spec.file << " char " << id << " lies outside its page";
-            EXPECT_GT(c["xadvance"], 0) << spec.file << " char " << id;
+                << picture.file << " char " << id << " lies outside its page";
+            EXPECT_GT(c["xadvance"], 0) << picture.file << " char " << id;
         }
         for (unsigned cp : needed) {
-            EXPECT_TRUE(font.chars.count(cp)) << dir << spec.file << " lacks U+" << std::hex << cp;
+            EXPECT_TRUE(font.chars.count(cp)) << dir << picture.file << " lacks U+" << std::hex << cp;
         }
         // The hd font is the same font at twice the size.
         if (scale == kHdScale) {
             EXPECT_NEAR(font.chars['M']["xadvance"],
-                        2 * parseFont(resourceDir() + spec.file).chars['M']["xadvance"], 2);
+                        2 * parseFont(resourceDir() + picture.file).chars['M']["xadvance"], 2);
         }
     }
-    EXPECT_NEAR(lineHeights[1], 2 * lineHeights[0], 2) << spec.file;
-    EXPECT_NEAR(lineHeights[0], spec.pointSize * 1.2, spec.pointSize * 0.35) << spec.file;
+    EXPECT_NEAR(lineHeights[1], 2 * lineHeights[0], 2) << picture.file;
+    EXPECT_NEAR(lineHeights[0], picture.pointSize * 1.2, picture.pointSize * 0.35) << picture.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFonts, BitmapFontFile, ::testing::ValuesIn(kFonts),
