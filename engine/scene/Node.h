@@ -11,6 +11,7 @@ namespace engine {
 
 class Action;
 class Renderer;
+class Sprite;
 class Touch;
 
 /// A node of the scene graph.
@@ -162,6 +163,10 @@ public:
     // --- drawing
     /// Draws the node and its children: children of negative z first.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
+    /// This node as a sprite, or nullptr: a sprite batch asks of every node
+    /// it draws each frame, and a virtual call is far cheaper than a
+    /// dynamic_cast.
+    virtual Sprite* asSprite() { return nullptr; }
     /// Draws this node alone with the given node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
 

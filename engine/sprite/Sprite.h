@@ -33,6 +33,7 @@ public:
     /// A sprite of the named frame of a loaded atlas; nullptr when unknown.
     static Sprite* createWithSpriteFrameName(const std::string& name);
     ~Sprite() override;
+    Sprite* asSprite() override { return this; }
 
     /// Plain initialisation: no texture, empty rect.
     bool init() override;

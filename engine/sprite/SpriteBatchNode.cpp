@@ -37,7 +37,7 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capa
 
 SpriteBatchNode::~SpriteBatchNode() {
     for (Node* child : children_)
-        if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatchNode(nullptr);
+        if (auto* s = child->asSprite()) s->setBatchNode(nullptr);
     releaseAndNull(texture_);
 }
 
@@ -58,7 +58,7 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
 }
 
 void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
-    auto* sprite = dynamic_cast<Sprite*>(child);
+    Sprite* sprite = child ? child->asSprite() : nullptr;
     ENGINE_ASSERT(sprite != nullptr, "a sprite batch holds sprites only");
     if (!sprite) return;
     ENGINE_ASSERT(sprite->getTexture() == texture_, "a sprite batch holds sprites of its texture only");
@@ -70,13 +70,13 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
 
 void SpriteBatchNode::removeChild(Node* child, bool cleanup) {
     if (!child || child->getParent() != this) return;
-    if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatchNode(nullptr);
+    if (auto* s = child->asSprite()) s->setBatchNode(nullptr);
     Node::removeChild(child, cleanup);
 }
 
 void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* child : children_)
-        if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatchNode(nullptr);
+        if (auto* s = child->asSprite()) s->setBatchNode(nullptr);
     Node::removeAllChildrenWithCleanup(cleanup);
 }
 
@@ -110,7 +110,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
     quads_.clear();
     for (Node* child : getChildren()) {
         walk(child, AffineTransform::identity(), [&](Node* node, const AffineTransform& toBatch) {
-            auto* sprite = dynamic_cast<Sprite*>(node);
+            Sprite* sprite = node->asSprite();
             if (sprite && sprite->getTexture() == texture_) appendSprite(sprite, toBatch);
         });
     }
