@@ -165,10 +165,15 @@ void ParticleSystem::update(float dt) {
         if (p.timeToLive > 0.f) {
             // Radial: away from the node's origin; tangential: a quarter turn
             // counter-clockwise from it.
-            Vec2 radial = p.position.normalized();
-            Vec2 tangential = radial.perp() * p.tangentialAccel;
-            radial *= p.radialAccel;
-            Vec2 accel = radial + tangential + gravity_;
+            // Most effects (the fire among them) have neither: skip the
+            // square root then.
+            Vec2 accel = gravity_;
+            if (p.radialAccel != 0.f || p.tangentialAccel != 0.f) {
+                Vec2 radial = p.position.normalized();
+                Vec2 tangential = radial.perp() * p.tangentialAccel;
+                radial *= p.radialAccel;
+                accel = radial + tangential + gravity_;
+            }
             p.velocity += accel * dt;
             p.position += p.velocity * dt;
 
