@@ -31,6 +31,7 @@
 #include "Classes/screens/GameScreen.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
@@ -122,7 +123,9 @@ void BM_GameFrame(benchmark::State& state) {
     setUpEngine(game);
     startGame(game);
     engine::Director* d = engine::Director::getInstance();
+    engine::TouchDispatcher* touches = d->getTouchDispatcher();
     unsigned long long allocations = 0, frames = 0, framesWithAllocations = 0;
+    unsigned long long fingerlessAllocations = 0, fingerlessFrames = 0;
     for (auto _ : state) {
         if (needsNewGame(game)) {
             state.PauseTiming();
@@ -130,15 +133,26 @@ void BM_GameFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         unsigned long long before = gAllocations;
+        bool finger = touches->getActiveTouchCount() > 0;
+        long swipes = game.bot.getSwipes();
         game.bot.beforeFrame(game.screen);
+        finger = finger || touches->getActiveTouchCount() > 0 || game.bot.getSwipes() != swipes;
         d->mainLoop(kFrame);
         unsigned long long made = gAllocations - before;
         allocations += made;
         framesWithAllocations += made > 0;
         ++frames;
+        // A finger on the screen draws the trail of its swipe, a new line
+        // object per touch; every other frame should allocate nothing.
+        if (!finger) {
+            fingerlessAllocations += made;
+            ++fingerlessFrames;
+        }
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["frames_allocating_pct"] = 100.0 * framesWithAllocations / frames;
+    state.counters["allocs_per_frame_no_finger"] =
+        fingerlessFrames ? static_cast<double>(fingerlessAllocations) / fingerlessFrames : 0;
     state.counters["bodies"] = game.screen->getWorld()->GetBodyCount();
     d->end();
 }
