@@ -19,6 +19,13 @@ public:
     void append(const engine::Vec2& vertex, const engine::Tex2F& texCoord,
                 const engine::Color4B& color);
     size_t size() const { return vertices_.size(); }
+    /// Room for `count` vertices in each array, in one allocation each
+    /// instead of one per doubling.
+    void reserve(size_t count) {
+        vertices_.reserve(count);
+        texCoords_.reserve(count);
+        colors_.reserve(count);
+    }
 
     std::vector<engine::Vec2>& getVertices() { return vertices_; }
     std::vector<engine::Tex2F>& getTexCoords() { return texCoords_; }

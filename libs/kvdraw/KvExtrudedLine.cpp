@@ -170,6 +170,8 @@ void KvExtrudedLine::refreshEndPoints() {
 
 void KvExtrudedLine::refreshEndPointsDrawArray() {
     const int count = static_cast<int>(endPoints_.size());
+    // Every touch makes a new trail: size its caps at once.
+    capArrays_.reserve(static_cast<size_t>(kVerticesPerCap * count));
     while (static_cast<int>(capArrays_.size()) < kVerticesPerCap * count)
         capArrays_.append(engine::Vec2(0.f, 0.f), engine::Tex2F(0.f, 0.f), kWhite);
 
