@@ -43,6 +43,9 @@ engine::Vec2 ccpp(float angle, float length) {
 
 bool ItemGenerator::init(GameScreen* screen) {
     screen_ = screen;
+    // Sized once, so the refills during play allocate nothing.
+    candidates_.reserve(static_cast<size_t>(std::max(kRefillRegionsPerCheck, kRefillRegionsPerPraise)));
+    coinsPerRegion_.reserve(kMaxCountedRegion + 1);
     float h = engine::Director::getInstance()->getVisibleSize().height;
     regionHeight_ = kRegionHeightInScreens * h;
     minimumCoinHeight_ = kMinimumCoinHeightInScreens * h;
