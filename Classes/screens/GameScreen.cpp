@@ -50,6 +50,7 @@ constexpr int kPooledBombs = 10;
 constexpr int kItemsBatchCapacity = 200;
 constexpr int kItemsZOrder = 10;
 constexpr int kBombIndicatorCapacity = 5;
+constexpr int kSpareBodySlots = 16;  // clocks and the like, beside the pooled items
 
 // Super kick: the charge limit grows with the Kick Strength and Ball Bounce
 // upgrades; the very first game gets a small one.
@@ -162,6 +163,10 @@ bool GameScreen::init() {
     Player* player = Player::sharedPlayer();
 
     bombDetectorRange_ = H * 4;
+    // Sized once for every pooled item, so the sync during play allocates
+    // nothing however many bodies die or bombs come near in one frame.
+    bodiesToDestroy_.reserve(kPooledCoins + kPooledBombs + kSpareBodySlots);
+    bombsInRange_.reserve(kPooledBombs);
 
     // Item sprites come from the atlas; loading it again is a no-op, so a
     // game started without the loading screen still has its coins and bombs.
