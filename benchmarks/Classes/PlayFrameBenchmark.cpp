@@ -43,19 +43,32 @@
 namespace {
 // Counted by the replaced global allocation functions below.
 unsigned long long gAllocations = 0;
+// Set around the frames that should allocate nothing (no finger down).
+bool gWatchAllocations = false;
+
+// A place to stop in a debugger ("break unexpectedAllocation") to see who
+// allocates in a frame without a finger.
+__attribute__((noinline)) void unexpectedAllocation(std::size_t size) {
+    asm volatile("" : : "r"(size) : "memory");
+}
+
+void countAllocation(std::size_t size) {
+    ++gAllocations;
+    if (gWatchAllocations) unexpectedAllocation(size);
+}
 }  // namespace
 
 // The replacements pair malloc with free themselves, which GCC cannot see.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    ++gAllocations;
+    countAllocation(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
+    countAllocation(size);
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
@@ -74,43 +87,71 @@ constexpr int kWarmUpFrames = 40 * 60;
 
 struct Game {
     GameScreen* screen = nullptr;
+    long seed = 1;
+    int games = 0;
     skykick::headless::AutoplayBot bot;
     std::unique_ptr<engine::Renderer> renderer;
 };
 
+std::string& dataDir() {
+    static std::string dir = (std::filesystem::temp_directory_path() / "skykick-play-benchmark").string();
+    return dir;
+}
+
+// Every game starts from the same profile: a player who has played before
+// (no tutorial) with nothing unlocked. A profile that went on from game to
+// game would unlock the rocket kick after a few restarts, and its first kick
+// alone would then end every warm-up.
+void freshProfile() {
+    std::filesystem::remove_all(dataDir());
+    std::filesystem::create_directories(dataDir());
+    Player::resetSharedPlayerForTesting();
+    BallInventory::resetSharedInventoryForTesting();
+    Player::sharedPlayer()->setPlayedOneGame(true);
+}
+
 void setUpEngine(Game& game) {
     static bool done = false;
     if (!done) {
-        std::string dir = (std::filesystem::temp_directory_path() / "skykick-play-benchmark").string();
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(dir + "/player.protobuf");
-        engine::FileUtils::getInstance()->setWritablePath(dir);
+        std::filesystem::create_directories(dataDir());
+        engine::FileUtils::getInstance()->setWritablePath(dataDir());
         const char* res = std::getenv("SKYKICK_RESOURCES");
         engine::FileUtils::getInstance()->addSearchPath(res && *res ? res : SKYKICK_DEFAULT_RESOURCE_DIR);
         engine::fixWallClock(1700000000);
         engine::Director* d = engine::Director::getInstance();
         d->setFrameSize(320, 480);
         d->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
-        Player::sharedPlayer()->setPlayedOneGame(true);  // no tutorial
         done = true;
     }
     game.renderer = engine::createRenderer(engine::RendererKind::Null);
     engine::Director::getInstance()->setRenderer(game.renderer.get());
 }
 
-// A new game screen played by the bot into steady play.
+bool needsNewGame(const Game& game);
+
+// A new game screen played by the bot into steady play. Each game takes the
+// next seed; a seed whose warm-up does not end in steady play is passed over
+// (a benchmark that restarted on every iteration would never finish).
 void startGame(Game& game) {
+    constexpr int kMaxTries = 20;
     engine::Director* d = engine::Director::getInstance();
-    d->end();
-    srand48(1);
-    engine::Scene* scene = GameScreen::scene();
-    d->runWithScene(scene);
-    game.screen = dynamic_cast<GameScreen*>(scene->getChildren().front());
-    game.bot.reset();
-    for (int i = 0; i < kWarmUpFrames && !game.screen->getGameState().getGameFinished(); ++i) {
-        game.bot.beforeFrame(game.screen);
-        d->mainLoop(kFrame);
+    for (int attempt = 0; attempt < kMaxTries; ++attempt) {
+        d->end();
+        freshProfile();
+        srand48(game.seed++);
+        engine::Scene* scene = GameScreen::scene();
+        d->runWithScene(scene);
+        game.screen = dynamic_cast<GameScreen*>(scene->getChildren().front());
+        game.bot.reset();
+        ++game.games;
+        for (int i = 0; i < kWarmUpFrames && !game.screen->getGameState().getGameFinished(); ++i) {
+            game.bot.beforeFrame(game.screen);
+            d->mainLoop(kFrame);
+        }
+        if (!needsNewGame(game)) return;
     }
+    std::fprintf(stderr, "play benchmark: no seed led into steady play\n");
+    std::abort();
 }
 
 bool needsNewGame(const Game& game) {
@@ -137,7 +178,9 @@ void BM_GameFrame(benchmark::State& state) {
         long swipes = game.bot.getSwipes();
         game.bot.beforeFrame(game.screen);
         finger = finger || touches->getActiveTouchCount() > 0 || game.bot.getSwipes() != swipes;
+        gWatchAllocations = !finger;
         d->mainLoop(kFrame);
+        gWatchAllocations = false;
         unsigned long long made = gAllocations - before;
         allocations += made;
         framesWithAllocations += made > 0;
@@ -151,6 +194,7 @@ void BM_GameFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["frames_allocating_pct"] = 100.0 * framesWithAllocations / frames;
+    state.counters["games"] = game.games;
     state.counters["allocs_per_frame_no_finger"] =
         fingerlessFrames ? static_cast<double>(fingerlessAllocations) / fingerlessFrames : 0;
     state.counters["bodies"] = game.screen->getWorld()->GetBodyCount();
