@@ -43,11 +43,12 @@
 namespace {
 // Counted by the replaced global allocation functions below.
 unsigned long long gAllocations = 0;
-// Set around the frames that should allocate nothing (no finger down).
+// Set around what should allocate nothing: a frame without a finger down,
+// the game screen's step.
 bool gWatchAllocations = false;
 
 // A place to stop in a debugger ("break unexpectedAllocation") to see who
-// allocates in a frame without a finger.
+// allocates there.
 __attribute__((noinline)) void unexpectedAllocation(std::size_t size) {
     asm volatile("" : : "r"(size) : "memory");
 }
@@ -211,9 +212,11 @@ void BM_GameScreenStep(benchmark::State& state) {
     for (auto _ : state) {
         if (needsNewGame(game)) startGame(game);
         unsigned long long before = gAllocations;
+        gWatchAllocations = true;
         auto start = std::chrono::steady_clock::now();
         game.screen->update(kFrame);
         auto end = std::chrono::steady_clock::now();
+        gWatchAllocations = false;
         double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         stepSeconds += seconds;
@@ -221,8 +224,12 @@ void BM_GameScreenStep(benchmark::State& state) {
         // very state (with the screen's contact callbacks, which only set
         // flags), the fairest thing to compare the frame step with.
         worldStepSeconds += game.screen->getWorld()->GetProfile().step / 1000.0;
-        allocations += gAllocations - before;
-        ++frames;
+        // The frame that ends the game (profile saved, end panel built) is
+        // not steady play.
+        if (!game.screen->getGameState().getGameFinished()) {
+            allocations += gAllocations - before;
+            ++frames;
+        }
         // The bot and the rest of the frame (control, actions, pool) run
         // outside the measurement (manual timing) so the play goes on as it
         // would.
@@ -230,7 +237,7 @@ void BM_GameScreenStep(benchmark::State& state) {
         engine::AutoreleasePool::getInstance().drain();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-    state.counters["world_step_us"] = worldStepSeconds / frames * 1e6;
+    state.counters["world_step_us"] = worldStepSeconds / state.iterations() * 1e6;
     state.counters["ratio_to_world_step"] = worldStepSeconds > 0 ? stepSeconds / worldStepSeconds : 0;
     engine::Director::getInstance()->end();
 }
