@@ -163,7 +163,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     }
     files->addSearchPath(resources);
     engine::setLanguageCode(options.language);
-    engine::fixWallClock(kFixedWallClock);
+    // A first start reseeds the game's generator from the clock when it draws
+    // the split-test variant; offsetting the fixed clock by the seed keeps
+    // --seed meaningful there too.
+    engine::fixWallClock(kFixedWallClock + static_cast<std::time_t>(options.seed));
     // The split test's variant draw follows the seed too, so a first start repeats.
     engine::fixDeviceRandom(static_cast<uint64_t>(options.seed));
 #if SKYKICK_HAVE_DESKTOP_SERVICES

@@ -148,6 +148,9 @@ TEST(HeadlessRun, AFirstStartWithTheSameSeedRepeatsExactly) {
     EXPECT_FALSE(variantA.empty());
     EXPECT_EQ(variantA, variantB);
     EXPECT_EQ(a, b);
+    // Another seed plays another game, first start included.
+    std::string variantC;
+    EXPECT_NE(firstStart("6", variantC), a);
 }
 
 TEST(HeadlessRun, AFrameLimitStopsWithoutAGame) {
