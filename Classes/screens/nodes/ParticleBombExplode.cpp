@@ -1,20 +1,10 @@
 #include "Classes/screens/nodes/ParticleBombExplode.h"
 
-#include <cstdlib>
-
+#include "Classes/play/Random.h"
 #include "Classes/screens/nodes/ParticleEffectSetup.h"
 
 using engine::Color4F;
 using engine::Vec2;
-
-namespace {
-// lrand48 answers 31 random bits.
-constexpr float kLrand48Range = 2147483648.f;
-
-float uniform01() {
-    return static_cast<float>(lrand48()) / kLrand48Range;
-}
-}  // namespace
 
 ParticleBombExplode* ParticleBombExplode::create() {
     auto* explode = new ParticleBombExplode();
@@ -89,8 +79,8 @@ void ParticleBombExplode::addNuclear(const Vec2& point) {
     setStartSizeVar(10);
     for (int i = 0; i < kNuclearParticles; ++i) {
         // Two draws in this order: x in [-32, 32), y in (-32, 0].
-        float u1 = uniform01();
-        float u2 = uniform01();
+        float u1 = static_cast<float>(randomUnit());
+        float u2 = static_cast<float>(randomUnit());
         Vec2 offset((u1 * 2 - 1) * kNuclearSpread, -u2 * kNuclearSpread);
         setSourcePosition(point + offset);
         addParticle();
