@@ -31,7 +31,8 @@ const char* headlessUsage() {
     return "usage: skykick-headless [--data-dir DIR] [--seed N] [--frames N] [--autoplay]\n"
            "                        [--games N] [--lang CODE] [--screenshot FILE]\n"
            "                        [--resources DIR] [--input FILE]\n"
-           "                        [--screenshot-at FRAME:FILE]...\n"
+           "                        [--screenshot-at FRAME:FILE]... [--audio-out FILE]\n"
+           "                        [--kicks-out FILE]\n"
            "  --data-dir DIR     writable directory (default: a new temporary directory)\n"
            "  --seed N           srand48 seed before the first frame (default 1)\n"
            "  --frames N         stop after N frames of 1/60 s\n"
@@ -45,6 +46,10 @@ const char* headlessUsage() {
            "                     \"FRAME back\", \"FRAME tilt AX\", \"FRAME background\",\n"
            "                     \"FRAME foreground\"\n"
            "  --screenshot-at FRAME:FILE  PNG at that frame; may be repeated\n"
+           "  --audio-out FILE   the sound of the run as a 16-bit stereo 44.1 kHz WAV,\n"
+           "                     735 sample frames per game frame (the same run gives\n"
+           "                     the same bytes)\n"
+           "  --kicks-out FILE   the frame of every kick the game counted, one a line\n"
            "Without --autoplay the run stays where the player leaves it: the loading\n"
            "screen, then the main menu.\n"
            "Prints one JSON line per finished game.\n";
@@ -133,6 +138,14 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             options.screenshotsAt.emplace_back(frame, request.substr(colon + 1));
+        } else if (arg == "--audio-out" || arg == "--kicks-out") {
+            const char* v = value();
+            if (!v) return false;
+            if (!*v) {
+                error = arg + " needs a file name";
+                return false;
+            }
+            (arg == "--audio-out" ? options.audioOut : options.kicksOut) = v;
         } else if (arg == "--help" || arg == "-h") {
             error.clear();
             return false;

@@ -28,6 +28,10 @@ struct HeadlessOptions {
     std::string inputFile;
     /// PNGs to write after the given frames (frame, file), in the order given.
     std::vector<std::pair<long, std::string>> screenshotsAt;
+    /// WAV file of the mix, rendered in frame time; empty = none.
+    std::string audioOut;
+    /// Text file of the frames in which the game counted a kick; empty = none.
+    std::string kicksOut;
 };
 
 const char* headlessUsage();

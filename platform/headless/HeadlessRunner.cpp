@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "Classes/GameState.h"
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/MainMenu.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DeviceRandom.h"
 #include "engine/input/TouchDispatcher.h"
@@ -35,6 +38,8 @@ namespace skykick::headless {
 namespace {
 
 constexpr float kFrameTime = 1.f / 60.f;
+// The same frame for the sound, kept exact so every frame mixes 735 frames.
+constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr long kFramesWithoutAutoplay = 600;
 // No game lasts anywhere near this long; it only guards against a bot that
 // cannot finish.
@@ -176,6 +181,27 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     ScriptedInput input;
     if (!options.inputFile.empty() && !input.load(options.inputFile, err)) return 1;
 
+    // Sound is mixed in frame time, so a run sounds the same on any machine.
+    engine::NullAudioBackend audio;
+    std::string audioError;
+    if (!options.audioOut.empty() && !audio.renderTo(options.audioOut, audioError)) {
+        err << "skykick-headless: cannot write --audio-out '" << options.audioOut << "': " << audioError << "\n";
+        return 1;
+    }
+    std::ofstream kicks;
+    if (!options.kicksOut.empty()) {
+        kicks.open(options.kicksOut);
+        if (!kicks) {
+            err << "skykick-headless: cannot write --kicks-out '" << options.kicksOut << "'\n";
+            return 1;
+        }
+    }
+    // The backend lives on this stack frame: it is detached on every way out.
+    struct AudioAttachment {
+        explicit AudioAttachment(engine::AudioBackend* backend) { engine::Audio::getInstance()->setBackend(backend); }
+        ~AudioAttachment() { engine::Audio::getInstance()->setBackend(nullptr); }
+    } attachment(&audio);
+
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(kDesignWidth, kDesignHeight);
     std::unique_ptr<engine::Renderer> nullRenderer = engine::createRenderer(engine::RendererKind::Null);
@@ -210,9 +236,13 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             gameFrames = 0;
             bot.reset();
         }
+        const int kicksBefore = screen ? screen->getGameState().getKicks() : 0;
         if (options.autoplay) bot.beforeFrame(screen);
         for (const ScriptedEvent& event : input.eventsAt(frame)) deliver(event, application);
         director->mainLoop(kFrameTime);
+        audio.advance(kFrameSeconds);
+        if (kicks.is_open() && screen && screen == findGameScreen() && screen->getGameState().getKicks() > kicksBefore)
+            kicks << frame << "\n";
         for (const auto& shot : options.screenshotsAt)
             if (shot.first == frame && !saveScreenshot(shot.second, err)) screenshotsOk = false;
         if (screen && screen == findGameScreen()) {
@@ -239,6 +269,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (!options.screenshot.empty() && ok) ok = saveScreenshot(options.screenshot, err);
     director->end();
     director->setRenderer(nullptr);
+    if (!audio.finish()) {
+        err << "skykick-headless: writing --audio-out '" << options.audioOut << "' failed\n";
+        ok = false;
+    }
     return ok ? 0 : 1;
 }
 
