@@ -1,5 +1,6 @@
 #include "Classes/GameApp.h"
 
+#include "Classes/DesignResolutionPolicy.h"
 #include "Classes/Director.h"
 #include "Classes/GameAppNotifications.h"
 #include "Classes/io/Analitics.h"
@@ -20,16 +21,8 @@ GameApp::~GameApp() { KvNotificationCenter::sharedCenter()->removeListener(this)
 
 bool GameApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
-    director->setDesignResolutionSize(kDesignResolutionSize.width, kDesignResolutionSize.height,
-                                      engine::ResolutionPolicy::NoBorder);
+    applyDesignResolutionPolicy(director);
     director->setDepthTest(false);
-
-    // Frames wider than the small set take the hd pictures, drawn at twice
-    // the resolution of a design point.
-    if (director->getFrameSize().width > kSmallResource.size.width) {
-        director->setResourceDirectory(kHdResource.directory);
-        director->setContentScaleFactor(kHdResource.size.width / kDesignResolutionSize.width);
-    }
 
     director->setAnimationInterval(kFrameIntervalSeconds);
     Director::sharedDirector()->startApp();

@@ -15,15 +15,15 @@ struct ResourceDescription {
 extern const ResourceDescription kSmallResource;
 /// The high-definition pictures (640 × 960, directory "hd").
 extern const ResourceDescription kHdResource;
-/// The design resolution every screen is laid out in: the small set's size.
+/// The design resolution every screen is laid out for: the small set's size
+/// (taller frames show more height, see `applyDesignResolutionPolicy`).
 extern const engine::Size kDesignResolutionSize;
 
-/// The application object the platform starts. On launch it fixes the design
-/// resolution (320 × 480, filling the screen and cutting off what does not
-/// fit), takes the "hd" pictures at scale factor 2 on frames wider than 320
-/// pixels, runs 60 frames per second, starts the loading screen, starts the
-/// notification queue and listens to it, reports the launch and asks for the
-/// player's Facebook requests. The device-service results that reach it as
+/// The application object the platform starts. On launch it fits the design
+/// resolution to the frame and picks the picture set
+/// (`applyDesignResolutionPolicy`), runs 60 frames per second, starts the
+/// loading screen, starts the notification queue and listens to it, reports
+/// the launch and asks for the player's Facebook requests. The device-service results that reach it as
 /// notifications go to the profile and analytics. One per process; every
 /// callback runs on the main thread.
 class GameApp : public engine::Application, public KvNotificationCenterListener {

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Classes/DesignResolutionPolicy.h"
+
 namespace skykick::desktop {
 
 const char* desktopUsage() {
-    return "usage: skykick [--scale 1|2] [--data-dir DIR] [--lang CODE] [--resources DIR]\n"
-           "               [--frames N]\n"
+    return "usage: skykick [--scale 1|2] [--size WxH] [--data-dir DIR] [--lang CODE]\n"
+           "               [--resources DIR] [--frames N]\n"
+           "  --size WxH  window size in pixels, any phone shape (for example 1080x2340);\n"
+           "              windows wider than 320 use the hd pictures\n"
            "  mouse = finger, left/right arrows = tilt, Escape = Back key\n";
 }
 
@@ -29,6 +33,13 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::st
                 return false;
             }
             options.scale = std::atoi(v);
+        } else if (arg == "--size") {
+            const char* v = value("--size");
+            if (!v) return false;
+            if (!parseFrameSize(v, options.width, options.height)) {
+                error = std::string("--size must be WIDTHxHEIGHT in pixels (16 to 8192 each), not '") + v + "'";
+                return false;
+            }
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;

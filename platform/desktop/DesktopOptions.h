@@ -8,6 +8,9 @@ namespace skykick::desktop {
 struct DesktopOptions {
     /// Window pixels per design point: 2 shows the hd pictures (default), 1 the normal set.
     int scale = 2;
+    /// Window size in pixels from --size WxH; 0 = the design's 320 × 480 times `scale`.
+    int width = 0;
+    int height = 0;
     std::string dataDir;
     std::string language;
     std::string resourceDir;

@@ -45,8 +45,8 @@ bool DesktopWindow::open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    int width = static_cast<int>(kDesignWidth) * options_.scale;
-    int height = static_cast<int>(kDesignHeight) * options_.scale;
+    int width = options_.width > 0 ? options_.width : static_cast<int>(kDesignWidth) * options_.scale;
+    int height = options_.height > 0 ? options_.height : static_cast<int>(kDesignHeight) * options_.scale;
     window_ = SDL_CreateWindow("Skykick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window_) {

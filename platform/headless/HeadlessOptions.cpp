@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "Classes/DesignResolutionPolicy.h"
+
 namespace skykick::headless {
 
 namespace {
@@ -29,7 +31,7 @@ bool isLanguageCode(const std::string& code) {
 
 const char* headlessUsage() {
     return "usage: skykick-headless [--data-dir DIR] [--seed N] [--frames N] [--autoplay]\n"
-           "                        [--games N] [--lang CODE] [--screenshot FILE]\n"
+           "                        [--games N] [--lang CODE] [--size WxH] [--screenshot FILE]\n"
            "                        [--resources DIR] [--input FILE]\n"
            "                        [--screenshot-at FRAME:FILE]... [--audio-out FILE]\n"
            "                        [--kicks-out FILE]\n"
@@ -39,6 +41,8 @@ const char* headlessUsage() {
            "  --autoplay         the bot plays\n"
            "  --games N          with --autoplay: play N games in a row (default 1)\n"
            "  --lang CODE        device language code (default en)\n"
+           "  --size WxH         frame size in pixels (default 320x480); frames wider\n"
+           "                     than 320 use the hd pictures\n"
            "  --screenshot FILE  PNG of the last frame\n"
            "  --input FILE       scripted input, one event per line, in design points\n"
            "                     (x right, y up from the bottom left corner):\n"
@@ -106,6 +110,14 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             options.language = v;
+        } else if (arg == "--size") {
+            const char* v = value();
+            if (!v) return false;
+            if (!parseFrameSize(v, options.frameWidth, options.frameHeight)) {
+                error = std::string("--size must be WIDTHxHEIGHT in pixels (16 to 8192 each), such as 1080x2340, not '") +
+                        v + "'";
+                return false;
+            }
         } else if (arg == "--screenshot") {
             const char* v = value();
             if (!v) return false;

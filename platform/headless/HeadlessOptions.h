@@ -18,6 +18,9 @@ struct HeadlessOptions {
     bool autoplay = false;
     /// Games to play in a row with --autoplay.
     long games = 1;
+    /// Frame size in pixels (--size WxH); the design fits it as on a device.
+    int frameWidth = 320;
+    int frameHeight = 480;
     /// Device language code.
     std::string language = "en";
     /// PNG of the last frame; empty = none.

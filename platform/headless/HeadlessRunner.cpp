@@ -47,7 +47,6 @@ constexpr long kMaxFramesPerGame = 60L * 60 * 60;
 // A fixed wall clock keeps the analytics day counter and the split test the
 // same from run to run.
 constexpr std::time_t kFixedWallClock = 1700000000;
-constexpr float kDesignWidth = 320.f, kDesignHeight = 480.f;
 
 // The game screen of the running scene (or of the scene a transition brings in).
 GameScreen* findGameScreen() {
@@ -102,14 +101,15 @@ void printGame(std::ostream& out, long index, const GameState& state, long frame
     out.flush();
 }
 
+// Draws the running scene into an offscreen surface of the frame's size.
 bool saveScreenshot(const std::string& file, std::ostream& err) {
     engine::Director* director = engine::Director::getInstance();
-    auto surface = engine::OffscreenSurface::create(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    const engine::Size frame = director->getFrameSize();
+    auto surface = engine::OffscreenSurface::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
     if (!surface || !surface->makeCurrent()) {
         err << "skykick-headless: no offscreen GL surface for the screenshot\n";
         return false;
     }
-    surface->attachToDirector(1.f);
     auto renderer = engine::createRenderer(engine::RendererKind::GLES2);
     engine::Renderer* previous = director->getRenderer();
     director->setRenderer(renderer.get());
@@ -203,7 +203,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     } attachment(&audio);
 
     engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(kDesignWidth, kDesignHeight);
+    director->setFrameSize(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
     std::unique_ptr<engine::Renderer> nullRenderer = engine::createRenderer(engine::RendererKind::Null);
     director->setRenderer(nullRenderer.get());
 

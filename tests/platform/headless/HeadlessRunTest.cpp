@@ -186,11 +186,16 @@ INSTANTIATE_TEST_SUITE_P(Headless, HeadlessBadArguments,
                                            std::vector<std::string>{"--games", "2"},
                                            std::vector<std::string>{"--lang", "../x"},
                                            std::vector<std::string>{"--data-dir", ""},
+                                           std::vector<std::string>{"--size", "1080"},
+                                           std::vector<std::string>{"--size", "8x480"},
+                                           std::vector<std::string>{"--size", "1080x2340x"},
+                                           std::vector<std::string>{"--size", "+320x480"},
                                            std::vector<std::string>{"--bogus"}));
 
 TEST(HeadlessOptions, ReadsEveryOption) {
     std::vector<std::string> args = {"x",       "--data-dir", "/tmp/d", "--seed", "42",         "--frames", "10",
-                                     "--autoplay", "--games", "4",      "--lang", "de",         "--screenshot", "f.png"};
+                                     "--autoplay", "--games", "4",      "--lang", "de",         "--screenshot", "f.png",
+                                     "--size", "1080x2340"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     skykick::headless::HeadlessOptions o;
@@ -203,6 +208,28 @@ TEST(HeadlessOptions, ReadsEveryOption) {
     EXPECT_EQ(o.games, 4);
     EXPECT_EQ(o.language, "de");
     EXPECT_EQ(o.screenshot, "f.png");
+    EXPECT_EQ(o.frameWidth, 1080);
+    EXPECT_EQ(o.frameHeight, 2340);
+}
+
+// Width and height of a PNG file, from its header.
+std::pair<unsigned, unsigned> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) {
+        return unsigned(header[at]) << 24 | unsigned(header[at + 1]) << 16 | unsigned(header[at + 2]) << 8 |
+               header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+TEST(HeadlessRun, SizeGivesTheFrameOfAnyPhone) {
+    skykick::test::TempDir data;
+    std::string shot = data.path() + "menu.png";
+    RunResult r = run({"--data-dir", data.path(), "--frames", "150", "--size", "1080x2340", "--screenshot", shot});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pngSize(shot), std::make_pair(1080u, 2340u));
 }
 
 }  // namespace

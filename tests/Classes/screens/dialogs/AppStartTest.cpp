@@ -59,6 +59,7 @@ struct FrameCase {
     float width, height;
     float scale;
     const char* directory;
+    float designHeight;  // the width is always 320
 };
 
 class GameAppFrameTest : public AppStartTest, public ::testing::WithParamInterface<FrameCase> {};
@@ -70,7 +71,9 @@ TEST_P(GameAppFrameTest, PicksThePictureSetAndStartsTheLoadingScreen) {
     EXPECT_FLOAT_EQ(d->getContentScaleFactor(), c.scale);
     EXPECT_STREQ(d->getResourceDirectory(), c.directory);
     EXPECT_EQ(d->getDesignResolutionSize().width, 320.f);
-    EXPECT_EQ(d->getDesignResolutionSize().height, 480.f);
+    EXPECT_FLOAT_EQ(d->getDesignResolutionSize().height, c.designHeight);
+    // The whole width shows on every shape.
+    EXPECT_FLOAT_EQ(d->getVisibleSize().width, 320.f);
     EXPECT_EQ(d->getResolutionPolicy(), engine::ResolutionPolicy::NoBorder);
     EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(d->isDepthTest());
@@ -84,8 +87,13 @@ TEST_P(GameAppFrameTest, PicksThePictureSetAndStartsTheLoadingScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GameAppFrameTest,
-                         ::testing::Values(FrameCase{240, 320, 1.f, ""}, FrameCase{320, 480, 1.f, ""},
-                                           FrameCase{321, 480, 2.f, "hd"}, FrameCase{640, 960, 2.f, "hd"}));
+                         ::testing::Values(FrameCase{240, 320, 1.f, "", 480}, FrameCase{320, 480, 1.f, "", 480},
+                                           FrameCase{321, 480, 2.f, "hd", 480}, FrameCase{640, 960, 2.f, "hd", 480},
+                                           FrameCase{768, 1024, 2.f, "hd", 480},
+                                           // Taller than 2:3: the design grows to the frame's shape.
+                                           FrameCase{320, 569, 1.f, "", 569}, FrameCase{800, 1280, 2.f, "hd", 512},
+                                           FrameCase{1080, 2340, 2.f, "hd", 693.33333f},
+                                           FrameCase{1080, 2400, 2.f, "hd", 711.11111f}));
 
 TEST_F(AppStartTest, BackgroundStopsTheFramesAndForegroundReadsRequests) {
     launchWithFrame(320, 480);

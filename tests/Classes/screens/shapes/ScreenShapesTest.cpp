@@ -1,9 +1,10 @@
-// The main menu, the shop, a game and the end panel on device frames of other
-// shapes than the design's 320 x 480: the design is scaled to fill the whole
-// frame and what does not fit is cut off, so the visible rectangle is
-// narrower (tall phones) or lower (tablets). The nodes that matter must stay
-// inside it. Each shape runs in a process of its own, since the visible
-// rectangle is measured once per process.
+// The main menu, the shop, a game and the end panel on the phone and tablet
+// shapes of today, set up as the application start sets them up: tall
+// phones show the whole 320-point play field and more sky, tablets lose a
+// little height. The nodes that matter must stay inside the visible
+// rectangle, and both side walls of the play field show, 320 points apart.
+// Each shape runs in a process of its own, since the visible rectangle is
+// measured once per process.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/DesignResolutionPolicy.h"
 #include "Classes/GameState.h"
 #include "Classes/io/Player.h"
 #include "Classes/screens/EndGameNode.h"
@@ -22,6 +24,7 @@
 #include "Classes/screens/nodes/CoinCount.h"
 #include "Classes/screens/nodes/FacebookPanelNode.h"
 #include "Classes/screens/nodes/ScaleImageMenuItem.h"
+#include "Classes/play/Box2dAdapter.h"
 #include "ScreensFixture.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/render/OffscreenSurface.h"
@@ -45,10 +48,10 @@ protected:
     bool attach(const Shape& shape) {
         surface_ = engine::OffscreenSurface::create(shape.width, shape.height);
         if (!surface_ || !surface_->makeCurrent()) return false;
-        // Frames wider than 320 take the hd pictures at twice the resolution.
-        bool hd = shape.width > 320;
-        surface_->attachToDirector(hd ? 2.f : 1.f);
-        engine::Director::getInstance()->setResourceDirectory(hd ? "hd" : "");
+        engine::Director* d = engine::Director::getInstance();
+        surface_->attachToDirector(1.f);
+        applyDesignResolutionPolicy(d);
+        scene->setContentSize(d->getWinSize());
         renderer_ = engine::createRenderer(engine::RendererKind::GLES2);
         mkdir(SKYKICK_SCREENSHOT_DIR, 0755);
         return true;
@@ -117,6 +120,7 @@ protected:
         advance(1.f);
         game->getGameScreenUI()->setDistance(12345);
         if (!shoot(tag + "game")) ++cut;
+        cut += playFieldWalls(game);
         cut += !visible(game->getGameScreenUI()->getScoreLabel(), "score label");
         cut += !visible(game->getGameScreenUI()->getFillBar(), "charge bar");
         clearStage();
@@ -144,6 +148,32 @@ protected:
         return cut;
     }
 
+    /// Both side walls of the play field show, 320 points apart; faults.
+    int playFieldWalls(GameScreen* game) {
+        float left = 1e9f, right = -1e9f;
+        for (b2Body* body = game->getWorld()->GetBodyList(); body; body = body->GetNext())
+            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+                auto* edge = dynamic_cast<b2EdgeShape*>(f->GetShape());
+                // The side walls are the upright edges.
+                if (!edge || edge->m_vertex1.x != edge->m_vertex2.x) continue;
+                float x = game->getWorldNode()->convertToWorldSpace(engine::Vec2(edge->m_vertex1.x * 32.f, 0)).x;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        const engine::Rect v = Layout::visibleRect();
+        int faults = 0;
+        if (left < v.getMinX() - 0.5f || right > v.getMaxX() + 0.5f) {
+            std::fprintf(stderr, "a side wall is off the screen: %.1f and %.1f, visible %.1f - %.1f\n", left, right,
+                         v.getMinX(), v.getMaxX());
+            ++faults;
+        }
+        if (std::abs(right - left - 320.f) > 0.5f) {
+            std::fprintf(stderr, "the play field is %.1f points wide, not 320\n", right - left);
+            ++faults;
+        }
+        return faults;
+    }
+
     std::unique_ptr<engine::OffscreenSurface> surface_;
     std::unique_ptr<engine::Renderer> renderer_;
 };
@@ -163,8 +193,10 @@ TEST_P(ScreenShapesTest, NothingThatMattersIsCutOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ScreenShapesTest,
-                         ::testing::Values(Shape{"320x480", 320, 480}, Shape{"768x1024", 768, 1024},
-                                           Shape{"1080x1920", 1080, 1920}),
+                         ::testing::Values(Shape{"320x480", 320, 480}, Shape{"640x960", 640, 960},
+                                           Shape{"768x1024", 768, 1024}, Shape{"800x1280", 800, 1280},
+                                           Shape{"1080x1920", 1080, 1920}, Shape{"1080x2340", 1080, 2340},
+                                           Shape{"1080x2400", 1080, 2400}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& c : n)
