@@ -5,18 +5,25 @@
 
 namespace engine {
 
-/// One argument of a call into the application layer: a string (UTF-8) or a
-/// 32-bit int.
+/// One argument of a call into the application layer: a string (UTF-8), a
+/// 32-bit int, or an array of strings ("[Ljava/lang/String;").
 struct BridgeArg {
-    enum class Kind { String, Int };
+    enum class Kind { String, Int, StringArray };
     Kind kind = Kind::Int;
     std::string text;
     int value = 0;
+    std::vector<std::string> texts;
 
     static BridgeArg string(std::string s) {
         BridgeArg a;
         a.kind = Kind::String;
         a.text = std::move(s);
+        return a;
+    }
+    static BridgeArg strings(std::vector<std::string> list) {
+        BridgeArg a;
+        a.kind = Kind::StringArray;
+        a.texts = std::move(list);
         return a;
     }
     static BridgeArg integer(int v) {

@@ -97,6 +97,12 @@ public:
     /// positions, draw nothing and are not counted.
     void draw(const DrawCommand& command);
 
+    /// The GL context this renderer drew on is gone (an Android surface was
+    /// lost): forget every GL object without a GL call, so that destroying
+    /// the renderer touches no context. Textures and programs are uploaded
+    /// and compiled again by the next renderer, which is a new context.
+    virtual void abandonContext() {}
+
     /// Colour the frame is cleared to (default opaque black).
     void setClearColor(const Color4F& color) { clearColor_ = color; }
     const Color4F& getClearColor() const { return clearColor_; }

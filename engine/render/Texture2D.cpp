@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -40,6 +41,21 @@ void Texture2D::updatePixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != pixels_.size()) return;
     pixels_ = std::move(rgba);
     pixelsDirty_ = true;
+}
+
+bool Texture2D::reloadPixels() {
+    if (!pixels_.empty()) return true;
+    if (sourceFile_.empty()) return false;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!decodePictureFile(sourceFile_, rgba, w, h)) return false;
+    if (w != width_ || h != height_) {
+        log("Texture2D: %s is now %dx%d, not %dx%d; not reloaded", sourceFile_.c_str(), w, h, width_, height_);
+        return false;
+    }
+    pixels_ = std::move(rgba);
+    pixelsDirty_ = true;
+    return true;
 }
 
 bool Texture2D::isPowerOfTwo() const { return isPowerOfTwoValue(width_) && isPowerOfTwoValue(height_); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -33,6 +34,16 @@ public:
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     /// Replaces the pixels (same size) and marks them for upload again.
     void updatePixels(std::vector<uint8_t> rgba);
+
+    /// The picture file the pixels were decoded from (set by TextureCache);
+    /// empty for textures made in memory.
+    void setSourceFile(const std::string& path) { sourceFile_ = path; }
+    const std::string& getSourceFile() const { return sourceFile_; }
+    /// Decodes the source file again when the pixels are gone (let go after
+    /// an upload, or never kept) and marks them for upload. True when the
+    /// texture has its pixels afterwards; a file that no longer decodes to
+    /// the same size is logged and leaves the texture as it was.
+    bool reloadPixels();
 
     /// Filtering and wrap; applied by the backend at the next bind. REPEAT on
     /// ES 2.0 needs power-of-two sizes: other sizes are logged and clamp.
@@ -69,6 +80,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     TexParams params_;
+    std::string sourceFile_;
     unsigned long context_ = 0;
     unsigned int name_ = 0;
     bool pixelsDirty_ = true;

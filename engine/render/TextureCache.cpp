@@ -14,6 +14,25 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
+bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+    std::vector<unsigned char> data;
+    if (!FileUtils::getInstance()->getFileData(path, data)) {
+        log("TextureCache: cannot read picture %s", path.c_str());
+        return false;
+    }
+    Image image;
+    std::string error;
+    if (!image.initWithPngData(data.data(), data.size(), &error)) {
+        log("TextureCache: %s is not a usable PNG (%s)", path.c_str(), error.c_str());
+        return false;
+    }
+    image.premultiplyAlpha();
+    width = image.getWidth();
+    height = image.getHeight();
+    rgba = std::move(image.getData());
+    return true;
+}
+
 std::string TextureCache::keyFor(const std::string& file) const {
     return FileUtils::getInstance()->fullPathForFilename(file);
 }
@@ -24,24 +43,15 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
 
-    std::vector<unsigned char> data;
-    if (!FileUtils::getInstance()->getFileData(key, data)) {
-        log("TextureCache: cannot read picture %s", file.c_str());
-        return nullptr;
-    }
-    Image image;
-    std::string error;
-    if (!image.initWithPngData(data.data(), data.size(), &error)) {
-        log("TextureCache: %s is not a usable PNG (%s)", file.c_str(), error.c_str());
-        return nullptr;
-    }
-    image.premultiplyAlpha();
-    int w = image.getWidth(), h = image.getHeight();
-    Texture2D* texture = Texture2D::createWithPixels(std::move(image.getData()), w, h);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!decodePictureFile(key, rgba, w, h)) return nullptr;
+    Texture2D* texture = Texture2D::createWithPixels(std::move(rgba), w, h);
     if (!texture) {
         log("TextureCache: %s has an unusable size %dx%d", file.c_str(), w, h);
         return nullptr;
     }
+    texture->setSourceFile(key);
     addTexture(texture, key);
     return texture;
 }
@@ -68,6 +78,20 @@ void TextureCache::removeTexture(Texture2D* texture) {
             ++it;
         }
     }
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
 }
 
 void TextureCache::removeAllTextures() {

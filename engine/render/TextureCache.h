@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Texture2D;
+
+/// Reads and decodes a PNG picture file (a full path) into premultiplied
+/// RGBA, top row first; false and one log line when it cannot.
+bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
 
 /// Pictures loaded once and kept, by resource name. Loads PNG files through
 /// FileUtils (so the "hd" directory is searched first). Works the same with
@@ -24,6 +30,9 @@ public:
     /// Keeps `texture` under `key` (retained), replacing an old one.
     void addTexture(Texture2D* texture, const std::string& key);
     void removeTexture(Texture2D* texture);
+    /// Releases the textures nothing but the cache holds (low memory); they
+    /// load again from their files when next asked for. Returns how many.
+    size_t removeUnusedTextures();
     /// Releases every texture (those still used elsewhere stay alive).
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }

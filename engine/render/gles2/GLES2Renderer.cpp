@@ -48,11 +48,26 @@ GLES2Renderer::GLES2Renderer() : context_(nextContextId++) {
 }
 
 GLES2Renderer::~GLES2Renderer() {
-    deletePendingTextures();
-    for (auto& fb : framebuffers_) glDeleteFramebuffers(1, &fb.second);
-    for (GLuint name : ownTextures_) glDeleteTextures(1, &name);
+    if (!abandoned_) {
+        deletePendingTextures();
+        for (auto& fb : framebuffers_) glDeleteFramebuffers(1, &fb.second);
+        for (GLuint name : ownTextures_) glDeleteTextures(1, &name);
+    }
     liveContexts().erase(context_);
     white_->release();
+}
+
+void GLES2Renderer::abandonContext() {
+    // The names died with the context; deleting them now would hit whatever
+    // context is current, maybe the new one that reuses the same names.
+    abandoned_ = true;
+    framebuffers_.clear();
+    ownTextures_.clear();
+    liveContexts().erase(context_);
+    auto& pending = Texture2D::pendingDeletes();
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&](const Texture2D::PendingDelete& p) { return p.context == context_; }),
+                  pending.end());
 }
 
 void GLES2Renderer::deletePendingTextures() {
@@ -139,6 +154,8 @@ GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
         texture->setBackendHandle(context_, name);
     }
     state_.bindTexture2D(name);
+    // A texture whose decoded pixels were let go decodes its file again.
+    if (fresh && texture->getPixels().empty()) texture->reloadPixels();
     if (fresh || texture->isPixelsDirty()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,

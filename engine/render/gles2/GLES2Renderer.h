@@ -19,6 +19,7 @@ public:
     RendererKind getKind() const override { return RendererKind::GLES2; }
 
     bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgbaTopDown) override;
+    void abandonContext() override;
 
 protected:
     void onBeginFrame() override;
@@ -40,6 +41,7 @@ private:
     GLint frameFramebuffer_ = 0;
     std::set<GLuint> ownTextures_;
     std::map<GLuint, GLuint> framebuffers_;  // texture name -> FBO
+    bool abandoned_ = false;
 };
 
 }  // namespace engine

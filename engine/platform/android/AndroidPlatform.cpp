@@ -1,0 +1,228 @@
+#include "engine/platform/android/AndroidPlatform.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+/// Longest step handed to the game: a frame after a stall (the activity came
+/// back after seconds) must not throw the ball through the walls.
+constexpr float kMaxFrameSeconds = 0.1f;
+}  // namespace
+
+AndroidPlatform* AndroidPlatform::getInstance() {
+    static AndroidPlatform* platform = new AndroidPlatform();
+    return platform;
+}
+
+void AndroidPlatform::setApplicationFactory(std::function<Application*()> factory) {
+    std::lock_guard<std::mutex> lock(settingsMutex_);
+    factory_ = std::move(factory);
+}
+
+void AndroidPlatform::setRendererKind(RendererKind kind) {
+    std::lock_guard<std::mutex> lock(settingsMutex_);
+    rendererKind_ = kind;
+}
+
+// --- queued calls
+
+void AndroidPlatform::post(AndroidCall call) { queue_.post(std::move(call)); }
+
+void AndroidPlatform::start(int widthPixels, int heightPixels, const std::string& filesDir,
+                            const std::string& resourcesDir, const std::string& language) {
+    AndroidCall call;
+    call.kind = AndroidCall::Kind::Start;
+    call.width = widthPixels;
+    call.height = heightPixels;
+    call.filesDir = filesDir;
+    call.resourcesDir = resourcesDir;
+    call.language = language;
+    post(std::move(call));
+}
+
+void AndroidPlatform::surfaceCreated() {
+    AndroidCall call;
+    call.kind = AndroidCall::Kind::SurfaceCreated;
+    post(std::move(call));
+}
+
+void AndroidPlatform::surfaceChanged(int widthPixels, int heightPixels) {
+    AndroidCall call;
+    call.kind = AndroidCall::Kind::SurfaceChanged;
+    call.width = widthPixels;
+    call.height = heightPixels;
+    post(std::move(call));
+}
+
+void AndroidPlatform::surfaceLost() {
+    AndroidCall call;
+    call.kind = AndroidCall::Kind::SurfaceLost;
+    post(std::move(call));
+}
+
+void AndroidPlatform::postInput(InputEvent::Kind kind, int id, float x, float y) {
+    AndroidCall call;
+    call.input = InputEvent::touch(kind, id, Vec2(x, y));
+    post(std::move(call));
+}
+
+void AndroidPlatform::touchBegan(int id, float x, float y) { postInput(InputEvent::Kind::TouchBegan, id, x, y); }
+void AndroidPlatform::touchMoved(int id, float x, float y) { postInput(InputEvent::Kind::TouchMoved, id, x, y); }
+void AndroidPlatform::touchEnded(int id, float x, float y) { postInput(InputEvent::Kind::TouchEnded, id, x, y); }
+void AndroidPlatform::touchCancelled(int id, float x, float y) {
+    postInput(InputEvent::Kind::TouchCancelled, id, x, y);
+}
+
+void AndroidPlatform::backKey() {
+    AndroidCall call;
+    call.input = InputEvent::of(InputEvent::Kind::Back);
+    post(std::move(call));
+}
+
+void AndroidPlatform::accelerometer(double x, double y, double z, double timestamp) {
+    Acceleration reading;
+    reading.x = x;
+    reading.y = y;
+    reading.z = z;
+    reading.timestamp = timestamp;
+    AndroidCall call;
+    call.input = InputEvent::accelerate(reading);
+    post(std::move(call));
+}
+
+void AndroidPlatform::pause() {
+    AndroidCall call;
+    call.kind = AndroidCall::Kind::Pause;
+    post(std::move(call));
+}
+
+void AndroidPlatform::resume() {
+    AndroidCall call;
+    call.kind = AndroidCall::Kind::Resume;
+    post(std::move(call));
+}
+
+void AndroidPlatform::lowMemory() {
+    AndroidCall call;
+    call.kind = AndroidCall::Kind::LowMemory;
+    post(std::move(call));
+}
+
+// --- the drawing thread
+
+void AndroidPlatform::drawFrame(float dt) {
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    queue_.takeAll(applying_);
+    for (AndroidCall& call : applying_) apply(call);
+    applying_.clear();
+    if (!launched_) return;
+    if (!(dt >= 0.f)) dt = 0.f;  // negative or NaN
+    if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+    Director::getInstance()->mainLoop(dt);
+}
+
+void AndroidPlatform::apply(AndroidCall& call) {
+    Director* director = Director::getInstance();
+    switch (call.kind) {
+        case AndroidCall::Kind::Start: applyStart(call); break;
+        case AndroidCall::Kind::SurfaceCreated: {
+            // A new surface while the old one is still known means the old
+            // context went without a word (GLSurfaceView does that).
+            dropRenderer();
+            RendererKind kind;
+            {
+                std::lock_guard<std::mutex> settings(settingsMutex_);
+                kind = rendererKind_;
+            }
+            renderer_ = createRenderer(kind);
+            director->setRenderer(renderer_.get());
+            hasSurface_ = renderer_ != nullptr;
+            break;
+        }
+        case AndroidCall::Kind::SurfaceChanged:
+            if (call.width > 0 && call.height > 0)
+                director->setFrameSize(static_cast<float>(call.width), static_cast<float>(call.height));
+            break;
+        case AndroidCall::Kind::SurfaceLost: dropRenderer(); break;
+        case AndroidCall::Kind::Input: applyInput(call.input); break;
+        case AndroidCall::Kind::Pause:
+            if (!launched_ || inBackground_) break;
+            inBackground_ = true;
+            // Fingers down when the activity leaves will never lift.
+            director->getTouchDispatcher()->cancelAllTouches();
+            deliverInput(InputEvent::of(InputEvent::Kind::Background), application_);
+            break;
+        case AndroidCall::Kind::Resume:
+            if (!launched_ || !inBackground_) break;
+            inBackground_ = false;
+            deliverInput(InputEvent::of(InputEvent::Kind::Foreground), application_);
+            break;
+        case AndroidCall::Kind::LowMemory: {
+            size_t dropped = TextureCache::getInstance()->removeUnusedTextures();
+            log("low memory: %zu unused pictures let go", dropped);
+            break;
+        }
+    }
+}
+
+void AndroidPlatform::applyStart(const AndroidCall& call) {
+    if (started_) {
+        log("AndroidPlatform: start called again; ignored");
+        return;
+    }
+    started_ = true;
+    FileUtils* files = FileUtils::getInstance();
+    if (!call.filesDir.empty()) files->setWritablePath(call.filesDir);
+    if (!call.resourcesDir.empty()) files->addSearchPath(call.resourcesDir);
+    if (!call.language.empty()) setLanguageCode(call.language);
+    if (call.width > 0 && call.height > 0)
+        Director::getInstance()->setFrameSize(static_cast<float>(call.width), static_cast<float>(call.height));
+    launch();
+}
+
+void AndroidPlatform::launch() {
+    std::function<Application*()> factory;
+    {
+        std::lock_guard<std::mutex> settings(settingsMutex_);
+        factory = factory_;
+    }
+    application_ = factory ? factory() : Application::getInstance();
+    if (!application_) {
+        log("AndroidPlatform: no application object to start");
+        return;
+    }
+    if (!application_->applicationDidFinishLaunching()) {
+        log("AndroidPlatform: the application did not start");
+        return;
+    }
+    launched_ = true;
+}
+
+void AndroidPlatform::applyInput(InputEvent input) {
+    if (!launched_) return;
+    if (input.kind == InputEvent::Kind::TouchBegan || input.kind == InputEvent::Kind::TouchMoved ||
+        input.kind == InputEvent::Kind::TouchEnded || input.kind == InputEvent::Kind::TouchCancelled)
+        input.point = Director::getInstance()->convertFramePointToDesign(input.point.x, input.point.y);
+    deliverInput(input, application_);
+}
+
+void AndroidPlatform::dropRenderer() {
+    if (!renderer_) return;
+    renderer_->abandonContext();
+    Director::getInstance()->setRenderer(nullptr);
+    renderer_.reset();
+    hasSurface_ = false;
+}
+
+}  // namespace engine
