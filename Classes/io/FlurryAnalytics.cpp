@@ -1,67 +1,52 @@
 #include "Classes/io/FlurryAnalytics.h"
 
-#include <vector>
-
 #include "engine/base/String.h"
-#include "engine/platform/AppBridge.h"
+#include "libs/kvutil/KvBridgeCall.h"
 
 using engine::BridgeArg;
 
 namespace {
 
-const int kTimedEvent = 1;
+const char* const kName = "(Ljava/lang/String;)V";
 
 void call(const char* method, const char* signature, const std::vector<BridgeArg>& args) {
-    engine::StaticMethodInfo info;
-    if (!engine::AppBridge::getStaticMethodInfo(info, FlurryAnalytics::kClassPath, method, signature)) return;
-    engine::AppBridge::callStaticVoidMethod(info, args);
-}
-
-// Keeps "&" and "=" as separators only.
-std::string escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '%') out += "%25";
-        else if (c == '&') out += "%26";
-        else if (c == '=') out += "%3D";
-        else out += c;
-    }
-    return out;
+    kvbridge::callVoid(FlurryAnalytics::kClassPath, method, signature, args);
 }
 
 }  // namespace
 
 void FlurryAnalytics::startSession(const std::string& apiKey) {
-    call("onStartSession", "(Ljava/lang/String;)V", {BridgeArg::string(apiKey)});
+    call("startSession", kName, {BridgeArg::string(apiKey)});
 }
 
-void FlurryAnalytics::endSession() { call("onEndSession", "()V", {}); }
+void FlurryAnalytics::endSession() { call("endSession", "()V", {}); }
 
-void FlurryAnalytics::logEvent(const std::string& name) {
-    call("logEvent", "(Ljava/lang/String;)V", {BridgeArg::string(name)});
-}
+void FlurryAnalytics::logEvent(const std::string& name) { call("logEvent", kName, {BridgeArg::string(name)}); }
 
 void FlurryAnalytics::logEvent(const std::string& name, engine::Dictionary* parameters) {
-    call("logEventWithParameters", "(Ljava/lang/String;Ljava/lang/String;)V",
-         {BridgeArg::string(name), BridgeArg::string(encodeParameters(parameters))});
+    std::vector<std::string> keys, values;
+    splitParameters(parameters, keys, values);
+    call("logEventWithParameters", "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
+         {BridgeArg::string(name), BridgeArg::strings(std::move(keys)), BridgeArg::strings(std::move(values))});
 }
 
 void FlurryAnalytics::logTimedEvent(const std::string& name) {
-    call("logEvent", "(Ljava/lang/String;I)V", {BridgeArg::string(name), BridgeArg::integer(kTimedEvent)});
+    call("logTimedEvent", kName, {BridgeArg::string(name)});
 }
 
 void FlurryAnalytics::endTimedEvent(const std::string& name) {
-    call("endTimedEvent", "(Ljava/lang/String;)V", {BridgeArg::string(name)});
+    call("endTimedEvent", kName, {BridgeArg::string(name)});
 }
 
-std::string FlurryAnalytics::encodeParameters(engine::Dictionary* parameters) {
-    std::string out;
-    if (!parameters) return out;
+void FlurryAnalytics::splitParameters(engine::Dictionary* parameters, std::vector<std::string>& keys,
+                                      std::vector<std::string>& values) {
+    keys.clear();
+    values.clear();
+    if (!parameters) return;
     for (const auto& entry : parameters->data()) {
         auto* value = dynamic_cast<engine::String*>(entry.second);
         if (!value) continue;
-        if (!out.empty()) out += '&';
-        out += escape(entry.first) + "=" + escape(value->getString());
+        keys.push_back(entry.first);
+        values.push_back(value->getString());
     }
-    return out;
 }

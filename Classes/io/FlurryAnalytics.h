@@ -1,28 +1,32 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Dictionary;
 }
 
-/// The Flurry analytics bridge: forwards each report to the application
-/// layer's class "com/flurry/android/FlurryAgent" through the engine's
-/// application-layer bridge. A method the application layer lacks makes the
-/// report a silent no-op. Main thread.
+/// The Flurry analytics bridge, native half: forwards each report to the
+/// Android half, the application layer's class "com/korvanta/kvutil/KvFlurry",
+/// through the engine's application-layer bridge. On a device the
+/// application layer implements KvFlurry on the vendor's SDK
+/// (platform/android/README.md). A method the application layer lacks makes
+/// the report a silent no-op (looked up once). Main thread.
 ///
-/// Static methods called (class path, name, signature):
-/// - "onStartSession" "(Ljava/lang/String;)V": the API key.
-/// - "onEndSession" "()V".
+/// Static methods of KvFlurry (name, signature, arguments):
+/// - "startSession" "(Ljava/lang/String;)V": the API key.
+/// - "endSession" "()V".
 /// - "logEvent" "(Ljava/lang/String;)V": the event name.
-/// - "logEvent" "(Ljava/lang/String;I)V": the event name and 1, a timed event.
-/// - "logEventWithParameters" "(Ljava/lang/String;Ljava/lang/String;)V": the
-///   event name and the parameters as "key=value&key=value" in key order, with
-///   "%", "&" and "=" inside keys and values written as %25, %26 and %3D.
+/// - "logEventWithParameters" "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V":
+///   the event name, the parameter keys and their values (same length, in
+///   key order).
+/// - "logTimedEvent" "(Ljava/lang/String;)V": the event name; the event runs
+///   until its end.
 /// - "endTimedEvent" "(Ljava/lang/String;)V": the event name.
 class FlurryAnalytics {
 public:
-    static constexpr const char* kClassPath = "com/flurry/android/FlurryAgent";
+    static constexpr const char* kClassPath = "com/korvanta/kvutil/KvFlurry";
 
     static void startSession(const std::string& apiKey);
     static void endSession();
@@ -33,6 +37,7 @@ public:
     static void logTimedEvent(const std::string& name);
     static void endTimedEvent(const std::string& name);
 
-    /// The parameters in the one-string form described above.
-    static std::string encodeParameters(engine::Dictionary* parameters);
+    /// The parameters as keys and values, in key order (string values only).
+    static void splitParameters(engine::Dictionary* parameters, std::vector<std::string>& keys,
+                                std::vector<std::string>& values);
 };

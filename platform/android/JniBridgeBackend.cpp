@@ -14,6 +14,11 @@ const jint kJniVersion = JNI_VERSION_1_6;
 // the system one.
 const char* const kAnchorClass = "com/korvanta/kvutil/KvFacebook";
 const char* const kStringSignature = "Ljava/lang/String;";
+const char* const kStringArraySignature = "[Ljava/lang/String;";
+
+bool startsWith(const std::string& text, size_t at, const char* prefix) {
+    return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
+}
 
 // Detaches a thread that the backend attached, when the thread ends.
 pthread_key_t attachedThreadKey;
@@ -33,10 +38,12 @@ bool parseSignature(const std::string& signature, std::vector<BridgeArg::Kind>& 
         if (signature[i] == 'I') {
             parameters.push_back(BridgeArg::Kind::Int);
             ++i;
-        } else if (signature.compare(i, std::char_traits<char>::length(kStringSignature),
-                                     kStringSignature) == 0) {
+        } else if (startsWith(signature, i, kStringSignature)) {
             parameters.push_back(BridgeArg::Kind::String);
             i += std::char_traits<char>::length(kStringSignature);
+        } else if (startsWith(signature, i, kStringArraySignature)) {
+            parameters.push_back(BridgeArg::Kind::StringArray);
+            i += std::char_traits<char>::length(kStringArraySignature);
         } else {
             return false;
         }
@@ -155,6 +162,21 @@ jstring JniBridgeBackend::newUtf8String(JNIEnv* env, const std::string& text) {
     return result;
 }
 
+jobjectArray JniBridgeBackend::newUtf8StringArray(JNIEnv* env, const std::vector<std::string>& texts) {
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass_, nullptr);
+    if (!array) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        jstring text = newUtf8String(env, texts[i]);
+        if (!text) return nullptr;
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), text);
+        env->DeleteLocalRef(text);
+    }
+    return array;
+}
+
 bool JniBridgeBackend::lookup(engine::StaticMethodInfo& info) {
     JNIEnv* env = getEnv();
     if (!env) return false;
@@ -162,25 +184,24 @@ bool JniBridgeBackend::lookup(engine::StaticMethodInfo& info) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = methods_.find(key);
     if (found == methods_.end()) {
+        // A method that is not there is remembered as missing: looking it up
+        // again would raise and clear a Java exception on every call.
         Method method;
         if (!parseSignature(info.signature, method.parameters, method.returnType)) {
             engine::log("JNI: unsupported signature %s for %s.%s", info.signature.c_str(),
                         info.classPath.c_str(), info.methodName.c_str());
-            return false;
-        }
-        jclass cls = findClass(env, info.classPath);
-        if (!cls) return false;
-        method.id =
-            env->GetStaticMethodID(cls, info.methodName.c_str(), info.signature.c_str());
-        if (!method.id) {
-            env->ExceptionClear();
+        } else if (jclass cls = findClass(env, info.classPath)) {
+            method.id =
+                env->GetStaticMethodID(cls, info.methodName.c_str(), info.signature.c_str());
+            if (method.id)
+                method.cls = static_cast<jclass>(env->NewGlobalRef(cls));
+            else
+                env->ExceptionClear();
             env->DeleteLocalRef(cls);
-            return false;
         }
-        method.cls = static_cast<jclass>(env->NewGlobalRef(cls));
-        env->DeleteLocalRef(cls);
         found = methods_.emplace(key, method).first;
     }
+    if (!found->second.id) return false;
     info.classHandle = found->second.cls;
     info.methodHandle = &found->second;
     return true;
@@ -199,7 +220,9 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
     }
     // A frame of its own: the main thread is attached from native code, so
     // its local references would otherwise live until it ends.
-    if (env->PushLocalFrame(static_cast<jint>(args.size()) + 4) != JNI_OK) {
+    jint references = static_cast<jint>(args.size()) + 4;
+    for (const BridgeArg& arg : args) references += static_cast<jint>(arg.texts.size());
+    if (env->PushLocalFrame(references) != JNI_OK) {
         env->ExceptionClear();
         return false;
     }
@@ -212,6 +235,9 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
             ready = false;
         } else if (args[i].kind == BridgeArg::Kind::String) {
             values[i].l = newUtf8String(env, args[i].text);
+            ready = values[i].l != nullptr;
+        } else if (args[i].kind == BridgeArg::Kind::StringArray) {
+            values[i].l = newUtf8StringArray(env, args[i].texts);
             ready = values[i].l != nullptr;
         } else {
             values[i].i = static_cast<jint>(args[i].value);

@@ -15,10 +15,11 @@
 ///
 /// `JNI_OnLoad` hands it the JavaVM; a thread that is not attached yet (the
 /// engine's main thread) attaches on its first call and detaches when it
-/// ends. A missing class or method makes the call a silent no-op; a Java
-/// exception raised by a lookup or a call is cleared. Strings become new Java
-/// strings decoded from their UTF-8 bytes. Looked-up classes are kept as
-/// global references for the life of the process.
+/// ends. A missing class or method makes the call a silent no-op (and is
+/// looked up only once); a Java exception raised by a lookup or a call is
+/// cleared. Strings become new Java strings decoded from their UTF-8 bytes,
+/// string lists new String[]. Looked-up classes are kept as global
+/// references for the life of the process.
 class JniBridgeBackend : public engine::AppBridgeBackend {
 public:
     static JniBridgeBackend* getInstance();
@@ -41,7 +42,7 @@ public:
 private:
     struct Method {
         jclass cls = nullptr;  // global reference
-        jmethodID id = nullptr;
+        jmethodID id = nullptr;  // nullptr: known to be missing
         std::vector<engine::BridgeArg::Kind> parameters;
         char returnType = 'V';
     };
@@ -49,6 +50,7 @@ private:
     JniBridgeBackend() = default;
     jclass findClass(JNIEnv* env, const std::string& classPath);
     jstring newUtf8String(JNIEnv* env, const std::string& text);
+    jobjectArray newUtf8StringArray(JNIEnv* env, const std::vector<std::string>& texts);
     /// Converts the arguments and calls; false when they do not match the
     /// method's parameters. `result` receives an int return value.
     bool call(const engine::StaticMethodInfo& info, const std::vector<engine::BridgeArg>& args,

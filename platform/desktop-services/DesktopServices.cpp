@@ -20,7 +20,7 @@ using engine::BridgeArg;
 namespace {
 
 const char* const kPackage = "com/korvanta/kvutil/";
-const char* const kFlurryClass = "com/flurry/android/FlurryAgent";
+const char* const kFlurryClass = "com/korvanta/kvutil/KvFlurry";
 const int kDesktopBuildType = 0;
 const int kAnyValue = 0;
 
@@ -46,35 +46,13 @@ void reportFromApplicationLayer(int type) {
         KvNotificationEvent(type, kAnyValue));
 }
 
-// Undoes the Flurry bridge's "key=value&key=value" form (%25 %26 %3D escapes).
-std::string unescapeParameter(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            std::string code = s.substr(i + 1, 2);
-            if (code == "25") { out += '%'; i += 2; continue; }
-            if (code == "26") { out += '&'; i += 2; continue; }
-            if (code == "3D" || code == "3d") { out += '='; i += 2; continue; }
-        }
-        out += s[i];
-    }
-    return out;
-}
-
-std::vector<std::pair<std::string, std::string>> decodeParameters(const std::string& encoded) {
+// The Flurry half's parameters: keys and values, paired by position.
+std::vector<std::pair<std::string, std::string>> zipParameters(const std::vector<BridgeArg>& args) {
     std::vector<std::pair<std::string, std::string>> parameters;
-    size_t start = 0;
-    while (!encoded.empty()) {
-        size_t end = encoded.find('&', start);
-        std::string pair = encoded.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        size_t equals = pair.find('=');
-        if (!pair.empty())
-            parameters.emplace_back(unescapeParameter(pair.substr(0, equals)),
-                                    equals == std::string::npos ? std::string()
-                                                                : unescapeParameter(pair.substr(equals + 1)));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    if (args.size() < 3) return parameters;
+    const std::vector<std::string>& keys = args[1].texts;
+    const std::vector<std::string>& values = args[2].texts;
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) parameters.emplace_back(keys[i], values[i]);
     return parameters;
 }
 
@@ -199,29 +177,28 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
 
     // Flurry.
     const std::string flurry = "flurry";
-    on(kFlurryClass, "onStartSession", "(" + strings(1) + ")V",
+    on(kFlurryClass, "startSession", "(" + strings(1) + ")V",
        [log, flurry](const std::vector<BridgeArg>&) {
            // The API key is a secret of the app: it is not written down.
-           log.append(flurry, "onStartSession", {});
+           log.append(flurry, "startSession", {});
            return 0;
        });
-    on(kFlurryClass, "onEndSession", "()V", [log, flurry](const std::vector<BridgeArg>&) {
-        log.append(flurry, "onEndSession", {});
+    on(kFlurryClass, "endSession", "()V", [log, flurry](const std::vector<BridgeArg>&) {
+        log.append(flurry, "endSession", {});
         return 0;
     });
     on(kFlurryClass, "logEvent", "(" + strings(1) + ")V", [log, flurry](const std::vector<BridgeArg>& a) {
         log.append(flurry, "logEvent", {Field{"event", text(a, 0)}});
         return 0;
     });
-    on(kFlurryClass, "logEvent", "(" + strings(1) + "I)V",
+    on(kFlurryClass, "logTimedEvent", "(" + strings(1) + ")V",
        [log, flurry](const std::vector<BridgeArg>& a) {
-           log.append(flurry, "logEvent",
-                      {Field{"event", text(a, 0)}, Field{"timed", number(a, 1) ? "true" : "false", true}});
+           log.append(flurry, "logEvent", {Field{"event", text(a, 0)}, Field{"timed", "true", true}});
            return 0;
        });
-    on(kFlurryClass, "logEventWithParameters", "(" + strings(2) + ")V",
+    on(kFlurryClass, "logEventWithParameters", "(" + strings(1) + "[" + kString + "[" + kString + ")V",
        [log, flurry](const std::vector<BridgeArg>& a) {
-           log.append(flurry, "logEvent", {Field{"event", text(a, 0)}}, decodeParameters(text(a, 1)));
+           log.append(flurry, "logEvent", {Field{"event", text(a, 0)}}, zipParameters(a));
            return 0;
        });
     on(kFlurryClass, "endTimedEvent", "(" + strings(1) + ")V",

@@ -35,7 +35,7 @@ TEST_F(AnaliticsTest, FirstStartIsDayZero) {
     analitics()->onApplicationLaunch();
     EXPECT_EQ(stored().day(), 0);
     EXPECT_EQ(stored().timeforcurrentday(), kStartTime);
-    EXPECT_EQ(calls, (Calls{"FlurryAgent onStartSession FLURRY-KEY", "GA setCustomDimension 3|Day-0"}));
+    EXPECT_EQ(calls, (Calls{"KvFlurry startSession FLURRY-KEY", "GA setCustomDimension 3|Day-0"}));
 }
 
 TEST_F(AnaliticsTest, DayAdvancesByOneAfterTwelveHours) {
@@ -64,7 +64,7 @@ TEST_F(AnaliticsTest, ItemPurchaseCountsPurchasesAfterThisOne) {
     owned->addItem(2, 0);
     owned->addItem(2, 3);
     analitics()->onItemPurchase(2, 3);
-    EXPECT_EQ(calls, (Calls{"FlurryAgent logEventWithParameters Buy Item|GamesPlayed=7&Level=3&OwnedItems=4&Type=2",
+    EXPECT_EQ(calls, (Calls{"KvFlurry logEventWithParameters Buy Item|GamesPlayed=7&Level=3&OwnedItems=4&Type=2",
                             "GA sendEvent shop|buy|item|3"}));
 }
 
@@ -91,56 +91,56 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReportTest,
     ::testing::Values(
         ReportCase{"background", [](Analitics* a) { a->onApplicationWillEnterBackground(); },
-                   {"FlurryAgent onEndSession"}},
+                   {"KvFlurry endSession"}},
         ReportCase{"split_test", [](Analitics* a) { a->onSplitTestVariant(3, 1); }, {"GA setCustomDimension 1|3-1"}},
         ReportCase{"game_start", [](Analitics* a) { a->onGameStart(); },
-                   {"FlurryAgent logEventWithParameters Play|GamesPlayed=7", "GA sendView Game Screen",
+                   {"KvFlurry logEventWithParameters Play|GamesPlayed=7", "GA sendView Game Screen",
                     "GA setCustomDimension 2|7", "GA sendEvent ui_event|press|Play|1", "GA setCustomMetric 1|1"}},
         ReportCase{"game_end", [](Analitics* a) { a->onGameEnd(); }, {}},
         ReportCase{"game_complete", [](Analitics* a) { a->onGameComplete(nullptr); }, {}},
         ReportCase{"tutorial_done", [](Analitics* a) { a->logEvent("Tutorial done"); },
-                   {"FlurryAgent logEvent Tutorial done"}},
+                   {"KvFlurry logEvent Tutorial done"}},
         ReportCase{"asked_help", [](Analitics* a) { a->onAskedFriendsForHelp(3); },
-                   {"FlurryAgent logEventWithParameters AskedHelp|FriendNum=3&GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters AskedHelp|FriendNum=3&GamesPlayed=7",
                     "GA sendEvent social_event|friends|asked_for_help|3"}},
         ReportCase{"given_help", [](Analitics* a) { a->onGivenHelp(2); },
-                   {"FlurryAgent logEventWithParameters GivenHelp|FriendNum=2&GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters GivenHelp|FriendNum=2&GamesPlayed=7",
                     "GA sendEvent social_event|friends|given_help|2"}},
         ReportCase{"received_help", [](Analitics* a) { a->onReceivedHelp(4); },
-                   {"FlurryAgent logEventWithParameters ReceivedHelp|FriendNum=4&GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters ReceivedHelp|FriendNum=4&GamesPlayed=7",
                     "GA sendEvent social_event|friends|received_help|4"}},
         ReportCase{"buy_unlock", [](Analitics* a) { a->onBuyUnlock(1); },
-                   {"FlurryAgent logEventWithParameters BuyUnlock|GamesPlayed=7&unlockItemIndex=1",
+                   {"KvFlurry logEventWithParameters BuyUnlock|GamesPlayed=7&unlockItemIndex=1",
                     "GA sendEvent ui_event|buy|buy_unlock|0"}},
         ReportCase{"unlocked_feature", [](Analitics* a) { a->onUnlockedFeature(1); },
-                   {"FlurryAgent logEventWithParameters FeatureUnlocked|FeatureIndex=1&GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters FeatureUnlocked|FeatureIndex=1&GamesPlayed=7",
                     "GA setCustomDimension 4|1", "GA sendEvent game|unlocked|Feature-Unlocked|1"}},
         ReportCase{"leaderboard", [](Analitics* a) { a->onLeaderboard(); },
-                   {"FlurryAgent logEventWithParameters Leaderboard-Open|GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters Leaderboard-Open|GamesPlayed=7",
                     "GA sendEvent ui_event|press|Leaderboard|1"}},
         ReportCase{"accepted_scoreloop", [](Analitics* a) { a->onAcceptedScoreloop(); },
-                   {"FlurryAgent logEventWithParameters Leaderboard-Accepted|GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters Leaderboard-Accepted|GamesPlayed=7",
                     "GA sendEvent scoreloop|accepted|Leaderboard-accepted|1"}},
         ReportCase{"shop_start", [](Analitics* a) { a->onShopStart(); },
-                   {"FlurryAgent logEvent Shop|1", "GA sendView Shop Screen"}},
-        ReportCase{"shop_end", [](Analitics* a) { a->onShopEnd(); }, {"FlurryAgent endTimedEvent Shop"}},
+                   {"KvFlurry logTimedEvent Shop", "GA sendView Shop Screen"}},
+        ReportCase{"shop_end", [](Analitics* a) { a->onShopEnd(); }, {"KvFlurry endTimedEvent Shop"}},
         ReportCase{"shop_tutorial_over", [](Analitics* a) { a->onShopTutorialOver(); }, {}},
         ReportCase{"main_menu_tutorial_over", [](Analitics* a) { a->onMainMenuTutorialOver(); },
                    {"GA sendEvent ui_event|press|Tutorial-Main|1"}},
         ReportCase{"score_share_opened", [](Analitics* a) { a->onScoreShareOpened(); },
-                   {"FlurryAgent logEventWithParameters Score share opened|GamesPlayed=7"}},
+                   {"KvFlurry logEventWithParameters Score share opened|GamesPlayed=7"}},
         ReportCase{"shared", [](Analitics* a) { a->onShared(); },
-                   {"FlurryAgent logEventWithParameters Score shared|GamesPlayed=7"}},
+                   {"KvFlurry logEventWithParameters Score shared|GamesPlayed=7"}},
         ReportCase{"liked", [](Analitics* a) { a->onLiked(); },
-                   {"FlurryAgent logEventWithParameters Liked won|GamesPlayed=7"}},
+                   {"KvFlurry logEventWithParameters Liked won|GamesPlayed=7"}},
         ReportCase{"rated_opened", [](Analitics* a) { a->onRatedOpened(); },
-                   {"FlurryAgent logEventWithParameters Rated opened|GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters Rated opened|GamesPlayed=7",
                     "GA sendEvent ui_event|press|rate-opened|1"}},
         ReportCase{"rated_accepted", [](Analitics* a) { a->onRatedAccepted(); },
-                   {"FlurryAgent logEventWithParameters Rated accepted|GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters Rated accepted|GamesPlayed=7",
                     "GA sendEvent ui_event|press|rate-accepted|1"}},
         ReportCase{"rated_app", [](Analitics* a) { a->onRatedApp(); },
-                   {"FlurryAgent logEventWithParameters Rated|GamesPlayed=7",
+                   {"KvFlurry logEventWithParameters Rated|GamesPlayed=7",
                     "GA sendEvent ui_event|complete|rate-completed|1"}}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
@@ -152,13 +152,17 @@ TEST_F(AnaliticsTest, ReportsWithoutTheApplicationLayerAreNoOps) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST(FlurryAnalyticsParameters, SeparatorsInsideKeysAndValuesAreEscaped) {
+TEST(FlurryAnalyticsParameters, KeysAndValuesPassAsTheyAreInKeyOrder) {
     engine::Dictionary* parameters = engine::Dictionary::create();
-    parameters->setObject(engine::String::create("a&b=c%"), "k=1");
     parameters->setObject(engine::String::create("plain"), "z");
+    parameters->setObject(engine::String::create("a&b=c%"), "k=1");
     parameters->setObject(engine::Dictionary::create(), "skipped");
-    EXPECT_EQ(FlurryAnalytics::encodeParameters(parameters), "k%3D1=a%26b%3Dc%25&z=plain");
-    EXPECT_EQ(FlurryAnalytics::encodeParameters(nullptr), "");
+    std::vector<std::string> keys{"stale"}, values{"stale"};
+    FlurryAnalytics::splitParameters(parameters, keys, values);
+    EXPECT_EQ(keys, (std::vector<std::string>{"k=1", "z"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"a&b=c%", "plain"}));
+    FlurryAnalytics::splitParameters(nullptr, keys, values);
+    EXPECT_TRUE(keys.empty() && values.empty());
     engine::AutoreleasePool::getInstance().drain();
 }
 

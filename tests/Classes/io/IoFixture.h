@@ -28,7 +28,7 @@
 
 /// Each test gets a fresh writable directory, a fresh resource folder, fresh
 /// services, a fixed wall clock, and records every call into the application
-/// layer ("GA ...", "Flurry ...", "Scoreloop ..."), every log line and every
+/// layer ("GA ...", "KvFlurry ...", "KvScoreloop ..."), every log line and every
 /// event the notification queue delivers.
 class IoFixture : public ::testing::Test, public KvNotificationCenterListener {
 protected:
@@ -114,8 +114,18 @@ private:
                 std::string line = label + " " + method;
                 for (size_t i = 0; i < args.size(); ++i) {
                     line += i == 0 ? " " : "|";
-                    line += args[i].kind == engine::BridgeArg::Kind::String ? args[i].text
-                                                                           : std::to_string(args[i].value);
+                    if (args[i].kind == engine::BridgeArg::Kind::StringArray && i + 1 < args.size()) {
+                        // Keys and values (Flurry's parameters) read as k=v&k=v.
+                        const auto& keys = args[i].texts;
+                        const auto& values = args[i + 1].texts;
+                        for (size_t k = 0; k < keys.size(); ++k)
+                            line += (k ? "&" : "") + keys[k] + "=" + (k < values.size() ? values[k] : "?");
+                        if (values.size() != keys.size()) line += "&(values: " + std::to_string(values.size()) + ")";
+                        ++i;
+                    } else {
+                        line += args[i].kind == engine::BridgeArg::Kind::String ? args[i].text
+                                                                               : std::to_string(args[i].value);
+                    }
                 }
                 calls.push_back(line);
                 return 0;
@@ -128,13 +138,14 @@ private:
         record("GA", ga, "sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V");
         record("GA", ga, "setCustomDimension", "(ILjava/lang/String;)V");
         record("GA", ga, "setCustomMetric", "(II)V");
-        const std::string flurry = "com/flurry/android/FlurryAgent";
-        record("FlurryAgent", flurry, "onStartSession", "(Ljava/lang/String;)V");
-        record("FlurryAgent", flurry, "onEndSession", "()V");
-        record("FlurryAgent", flurry, "logEvent", "(Ljava/lang/String;)V");
-        record("FlurryAgent", flurry, "logEvent", "(Ljava/lang/String;I)V");
-        record("FlurryAgent", flurry, "logEventWithParameters", "(Ljava/lang/String;Ljava/lang/String;)V");
-        record("FlurryAgent", flurry, "endTimedEvent", "(Ljava/lang/String;)V");
+        const std::string flurry = "com/korvanta/kvutil/KvFlurry";
+        record("KvFlurry", flurry, "startSession", "(Ljava/lang/String;)V");
+        record("KvFlurry", flurry, "endSession", "()V");
+        record("KvFlurry", flurry, "logEvent", "(Ljava/lang/String;)V");
+        record("KvFlurry", flurry, "logTimedEvent", "(Ljava/lang/String;)V");
+        record("KvFlurry", flurry, "logEventWithParameters",
+               "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V");
+        record("KvFlurry", flurry, "endTimedEvent", "(Ljava/lang/String;)V");
         record("KvScoreloop", "com/korvanta/kvutil/KvScoreloop", "nativeSubmitScore", "(II)V");
     }
 

@@ -130,7 +130,7 @@ TEST_F(PlayerTest, ThirtyFifthGameUnlocksRocketKick) {
     EXPECT_FLOAT_EQ(state.getFeatureUnlockPercentAtEnd(), 1.0f);
     EXPECT_TRUE(state.getFeatureUnlocked());
     EXPECT_EQ(stored().featureunlockindex(), 1);
-    EXPECT_FALSE(callsStartingWith("FlurryAgent logEventWithParameters FeatureUnlocked|").empty());
+    EXPECT_FALSE(callsStartingWith("KvFlurry logEventWithParameters FeatureUnlocked|").empty());
 
     GameState next = finishedGame(100, 1, 0);
     player()->onGameFinished(&next);

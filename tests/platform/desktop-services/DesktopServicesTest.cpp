@@ -197,11 +197,12 @@ TEST_F(DesktopServicesTest, AnalyticsCallsBecomeJsonLines) {
     KvGoogleAnalytics::sharedAnalytics()->sendEvent("game \"one\"", "kick\n", "l\\", 42);
     KvGoogleAnalytics::sharedAnalytics()->setCustomDimension(1, "Day-3");
     engine::StaticMethodInfo info;
-    ASSERT_TRUE(engine::AppBridge::getStaticMethodInfo(info, "com/flurry/android/FlurryAgent",
-                                                       "logEventWithParameters",
-                                                       "(Ljava/lang/String;Ljava/lang/String;)V"));
+    ASSERT_TRUE(engine::AppBridge::getStaticMethodInfo(
+        info, "com/korvanta/kvutil/KvFlurry", "logEventWithParameters",
+        "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V"));
     engine::AppBridge::callStaticVoidMethod(
-        info, {engine::BridgeArg::string("Game"), engine::BridgeArg::string("GamesPlayed=4&Note=a%26b%3Dc")});
+        info, {engine::BridgeArg::string("Game"), engine::BridgeArg::strings({"GamesPlayed", "Note"}),
+               engine::BridgeArg::strings({"4", "a&b=c"})});
 
     std::string log = readFile(dir.path() + JsonLinesLog::kFileName);
     std::vector<std::string> lines;

@@ -43,7 +43,7 @@ wait_for() {  # wait_for PATTERN SECONDS
   return 1
 }
 
-if ! wait_for '"onStartSession"' 20; then
+if ! wait_for '"startSession"' 20; then
   echo "the game did not start:"; cat "$work/run.log"; exit 1
 fi
 if command -v xdotool >/dev/null; then
