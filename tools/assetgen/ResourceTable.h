@@ -142,6 +142,51 @@ inline constexpr const char* kTextFiles[] = {
     "split-3-d.properties",
 };
 
+/// One generated sound: 16-bit mono PCM at 44.1 kHz, written at the root only
+/// (sound does not depend on the screen). A loop's end runs seamlessly into
+/// its start.
+struct SoundSpec {
+    const char* name;
+    double seconds;
+    bool loop;
+};
+
+// clang-format off
+inline constexpr SoundSpec kSounds[] = {
+    // Kicks: the game sets gain and pitch from the kick's strength.
+    {"kick.wav",            0.35, false},
+    {"kick-super.wav",      0.9,  false},
+    {"kick-rocket.wav",     1.8,  false},
+    {"kick-burst.wav",      0.7,  false},
+    // Play field.
+    {"coin.wav",            0.45, false},
+    {"bomb.wav",            1.5,  false},
+    {"clock.wav",           0.8,  false},
+    {"slow-motion.wav",     1.3,  false},
+    {"red-line.wav",        0.45, false},
+    {"fire.wav",            4.0,  true},
+    {"fall-in-fire.wav",    1.4,  false},
+    // Praise: one step more for each level.
+    {"praise-1.wav",        0.9,  false},
+    {"praise-2.wav",        1.0,  false},
+    {"praise-3.wav",        1.1,  false},
+    {"praise-4.wav",        1.2,  false},
+    {"praise-5.wav",        1.3,  false},
+    {"praise-6.wav",        1.4,  false},
+    {"praise-7.wav",        1.5,  false},
+    {"praise-8.wav",        1.6,  false},
+    // Menus, dialogs, the end panel.
+    {"click.wav",           0.08, false},
+    {"pop.wav",             0.2,  false},
+    {"tick.wav",            0.06, false},
+    {"unlock.wav",          1.8,  false},
+    {"gift.wav",            1.5,  false},
+    // Music: neither repeats within 30 s.
+    {"music-menu.wav",      38.4, true},
+    {"music-play.wav",      32.0, true},
+};
+// clang-format on
+
 /// Unicode code points every bitmap font covers: printable ASCII, Latin-1
 /// (German umlauts and ß among them) and the typographic marks texts may use.
 inline constexpr unsigned kExtraCodePoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,

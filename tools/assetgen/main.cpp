@@ -5,7 +5,8 @@
 //
 // Nothing is downloaded: pictures are drawn with cairo, bitmap fonts are
 // rasterised with FreeType from the system's free fonts (default folder
-// /usr/share/fonts).
+// /usr/share/fonts), and sounds are synthesised from oscillators, noise,
+// envelopes and filters.
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include "tools/assetgen/FontLibrary.h"
 #include "tools/assetgen/PicturePainter.h"
 #include "tools/assetgen/ResourceTable.h"
+#include "tools/assetgen/SoundPainter.h"
+#include "tools/assetgen/Synth.h"
 #include "tools/assetgen/TextFileWriter.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +47,18 @@ bool writeSet(const std::string& dir, int scale, const FontLibrary& fonts) {
     if (!AtlasWriter::write(dir, scale, fonts)) return false;
     for (const FontSpec& f : kFonts)
         if (!BitmapFontWriter::write(dir, f, scale, fonts)) return false;
+    return true;
+}
+
+bool writeSounds(const std::string& dir) {
+    for (const SoundSpec& s : kSounds) {
+        synth::Buffer buffer;
+        if (!SoundPainter::paint(s.name, s.seconds, buffer)) {
+            std::fprintf(stderr, "assetgen: no painter for %s\n", s.name);
+            return false;
+        }
+        if (!synth::writeWav(dir + s.name, buffer)) return false;
+    }
     return true;
 }
 
@@ -77,6 +92,7 @@ int main(int argc, char** argv) {
     }
     if (!writeSet(out, 1, fonts) || !writeSet(hd, kHdScale, fonts)) return 1;
     if (!TextFileWriter::write(out)) return 1;
+    if (!writeSounds(out)) return 1;
     fs::copy_file(fonts.path(FontRole::Marker), out + kTrueTypeFont,
                   fs::copy_options::overwrite_existing, ec);
     if (ec) {

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundData.h"
 #include "tools/assetgen/ResourceTable.h"
 
 using namespace skykick::assetgen;
@@ -33,6 +35,14 @@ std::string resourceDir() {
     const char* env = std::getenv("SKYKICK_RESOURCES");
     std::string dir = env && *env ? env : SKYKICK_RESOURCE_DIR;
     return dir.back() == '/' ? dir : dir + "/";
+}
+
+// A file name as a test case name: its stem, with anything but letters and
+// digits as '_'.
+std::string caseName(const char* file) {
+    std::string n;
+    for (const char* p = file; *p && *p != '.'; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
 }
 
 std::string setDir(int scale) {
@@ -230,12 +240,7 @@ TEST_P(PictureFile, DecodesAtItsSizeInBothSets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures),
-                         [](const ::testing::TestParamInfo<PictureSpec>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p && *p != '.'; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         [](const ::testing::TestParamInfo<PictureSpec>& info) { return caseName(info.param.name); });
 
 TEST(GeneratedPictures, RepeatWrappedPicturesAreMarkedSo) {
     for (const char* name :
@@ -418,12 +423,7 @@ TEST_P(BitmapFontFile, ParsesAndCoversTheTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFonts, BitmapFontFile, ::testing::ValuesIn(kFonts),
-                         [](const ::testing::TestParamInfo<FontSpec>& info) {
-                             std::string n;
-                             for (const char* p = info.param.file; *p && *p != '.'; ++p)
-                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return n;
-                         });
+                         [](const ::testing::TestParamInfo<FontSpec>& info) { return caseName(info.param.file); });
 
 TEST(GeneratedFonts, TrueTypeFontIsAFontFile) {
     std::string data = readFile(resourceDir() + kTrueTypeFont);
@@ -484,5 +484,42 @@ TEST(GeneratedTexts, PropertiesHoldTheTuningValues) {
     EXPECT_EQ(values, (std::set<std::string>{"0", "1"}))
         << "the variants compare the shop tutorial on and off";
 }
+
+}  // namespace
+
+// ---- Sounds -------------------------------------------------------------------
+
+namespace skykick::assetgen {
+void PrintTo(const SoundSpec& s, std::ostream* os) { *os << s.name; }
+}  // namespace skykick::assetgen
+
+namespace {
+
+class SoundFile : public ::testing::TestWithParam<SoundSpec> {};
+
+// Each sound decodes as the engine reads it, lasts as the table says, is
+// clearly audible and leaves headroom for the mix.
+TEST_P(SoundFile, DecodesAtItsLengthAndLevel) {
+    const SoundSpec& spec = GetParam();
+    std::string bytes = readFile(resourceDir() + spec.name);
+    engine::SoundData sound;
+    std::string error;
+    ASSERT_TRUE(engine::decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sound, error))
+        << spec.name << ": " << error;
+    EXPECT_EQ(sound.channels, 1);
+    EXPECT_EQ(sound.sampleRate, 44100);
+    EXPECT_NEAR(sound.seconds(), spec.seconds, 1.0 / 44100) << spec.name;
+    int peak = 0;
+    for (int16_t s : sound.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 32767 / 3) << spec.name << " is too quiet";
+    EXPECT_LT(peak, 32767 * 9 / 10) << spec.name << " leaves no headroom";
+    if (std::string(spec.name).rfind("music-", 0) == 0) {
+        EXPECT_TRUE(spec.loop);
+        EXPECT_GE(sound.seconds(), 30.0) << spec.name << " repeats too soon";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSounds, SoundFile, ::testing::ValuesIn(kSounds),
+                         [](const ::testing::TestParamInfo<SoundSpec>& info) { return caseName(info.param.name); });
 
 }  // namespace
