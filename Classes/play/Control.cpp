@@ -65,6 +65,8 @@ void Control::onExit() {
 
 bool Control::touchBegan(engine::Touch* touch) {
     if (touching_) return false;  // one finger at a time
+    if (screen_->isPaused()) return false;
+    finger_ = touch;
     engine::Vec2 p = touch->getLocation();
     currentTrail_ = createLine();
     drawing_->addElement(currentTrail_);
@@ -78,6 +80,13 @@ bool Control::touchBegan(engine::Touch* touch) {
 }
 
 void Control::touchMoved(engine::Touch* touch) {
+    // Only the finger that began the trail; one let go of when the game
+    // paused does nothing more until it lifts.
+    if (touch != finger_) return;
+    if (screen_->isPaused()) {
+        endTouch();
+        return;
+    }
     engine::Vec2 p = touch->getLocation();
     engine::Vec2 q = touch->getPreviousLocation();
     if (currentTrail_) currentTrail_->addPoint(p, drawing_->getTime());
@@ -87,11 +96,16 @@ void Control::touchMoved(engine::Touch* touch) {
     lastTouchTime_ = clock_;
 }
 
-void Control::touchEnded(engine::Touch*) { endTouch(); }
+void Control::touchEnded(engine::Touch* touch) {
+    if (touch == finger_) endTouch();
+}
 
-void Control::touchCancelled(engine::Touch*) { endTouch(); }
+void Control::touchCancelled(engine::Touch* touch) {
+    if (touch == finger_) endTouch();
+}
 
 void Control::endTouch() {
+    finger_ = nullptr;
     currentTrail_ = nullptr;
     drawing_->clear();
     touching_ = false;
@@ -102,6 +116,8 @@ void Control::update(float dt) {
     clock_ += dt;
     kickCooldown_ = std::max(0.f, kickCooldown_ - dt);
     if (kickLocked_ && kickCooldown_ <= 0.f) kickLocked_ = false;
+    // A paused game lets go of the finger: held down, it must not kick.
+    if (touching_ && screen_->isPaused()) endTouch();
     // A finger held still kicks the ball when the ball falls onto it.
     if (touching_) onTouch(lastTouchLocation_, nullptr);
     if (currentTrail_) {

@@ -12,7 +12,8 @@ class SlashLine;
 /// sits on the screen (over the world), tests every touch sample, and a finger
 /// held still every frame, against the ball, and hands each kick velocity
 /// (m/s) to its delegate. After a kick the same finger is locked for 0.5 s; a
-/// second finger is ignored. Made with `new` by the game screen, which holds
+/// second finger is ignored. While the game is paused it takes no finger,
+/// and lets go of one already down. Made with `new` by the game screen, which holds
 /// and releases it. Touch and frame callbacks on the main thread.
 class Control : public engine::Node, public engine::TouchDelegate {
 public:
@@ -50,6 +51,8 @@ private:
     float kickCooldown_ = 0.f;
     SlashLine* currentTrail_ = nullptr;
     KvDrawing* drawing_ = nullptr;
+    /// The finger that draws the trail (not retained; compared only).
+    const engine::Touch* finger_ = nullptr;
     bool touching_ = false;
     bool kickLocked_ = false;
     engine::Vec2 lastTouchLocation_;

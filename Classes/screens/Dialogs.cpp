@@ -11,8 +11,10 @@
 #include "Classes/screens/YesNoDialog.h"
 #include "Classes/screens/nodes/CoinCount.h"
 #include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
+#include "engine/menu/Modal.h"
 #include "libs/kvutil/Formatting.h"
 #include "libs/kvutil/KvNotificationCenter.h"
 #include "libs/kvutil/KvNotificationEvent.h"
@@ -63,6 +65,10 @@ bool Dialogs::init() {
     Layout(prizePopup_).centerInVisible(0, 0).setPosition();
     prizePopup_->setVisible(false);
     addChild(prizePopup_);
+    // The pop-up holds the screen while it is up; Back puts it away early.
+    prizeModal_ = engine::Modal::create();
+    prizeModal_->setBackAction([this] { hidePrize(); });
+    prizePopup_->addChild(prizeModal_);
 
     howToRate_ = HowToRatePlay::create();
     howToRate_->setDelegate(this);
@@ -232,10 +238,18 @@ void Dialogs::showPrize(int coins) {
     Layout(prizePopup_).centerInVisible(0, kPrizeRaise).setPosition();
     prizePopup_->setScale(0.f);
     prizePopup_->stopAllActions();
+    prizeModal_->open();
     prizePopup_->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.5f),
         engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1.5f)),
         engine::DelayTime::create(1.f),
         engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0.f)),
+        engine::CallFunc::create([this] { prizeModal_->close(); }),
     }));
+}
+
+void Dialogs::hidePrize() {
+    prizePopup_->stopAllActions();
+    prizePopup_->setScale(0.f);
+    prizeModal_->close();
 }

@@ -9,6 +9,9 @@
 #include "engine/scene/Node.h"
 #include "libs/kvutil/KvNotificationCenterListener.h"
 
+namespace engine {
+class Modal;
+}
 class CoinCount;
 class DialogsDelegate;
 class HowToRatePlay;
@@ -70,14 +73,18 @@ public:
     /// Buys feature `index` with smileys.
     virtual void buyUnlock(int index);
     virtual void doNotifyFriends();
-    /// Pops up a prize of `coins` in the middle of the screen for about 2.5 s.
+    /// Pops up a prize of `coins` in the middle of the screen for about 2.5 s;
+    /// like a dialog, it holds the screen while it is up.
     virtual void showPrize(int coins);
+    /// Puts the prize pop-up away at once (the Back key).
+    void hidePrize();
     /// Posts the stored score to the Facebook wall.
     virtual void doShareScore();
 
     YesNoDialog* getDialog() const { return dialog_; }
     CoinCount* getPrizePopup() const { return prizePopup_; }
     HowToRatePlay* getHowToRate() const { return howToRate_; }
+    engine::Modal* getPrizeModal() const { return prizeModal_; }
     int getShareScore() const { return shareScore_; }
 
 private:
@@ -89,4 +96,5 @@ private:
     YesNoDialog* dialog_ = nullptr;
     CoinCount* prizePopup_ = nullptr;
     HowToRatePlay* howToRate_ = nullptr;
+    engine::Modal* prizeModal_ = nullptr;
 };

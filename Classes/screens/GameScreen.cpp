@@ -500,7 +500,8 @@ void GameScreen::praiseGiven(float height) { itemGenerator_->praiseGiven(height)
 // --- kicks and contacts
 
 void GameScreen::onBallHit(const Vec2& kickVelocity) {
-    if (tutorialRunning() || gameState_.getGameFinished() || ball_->getPositionY() > redLineY_) return;
+    // While the Back dialog is open play stands still: no kick counts.
+    if (paused_ || tutorialRunning() || gameState_.getGameFinished() || ball_->getPositionY() > redLineY_) return;
 
     Vec2 v = kickVelocity;
     superKickInFlight_ = false;

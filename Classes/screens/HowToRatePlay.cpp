@@ -6,6 +6,7 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/label/LabelBMFont.h"
+#include "engine/menu/Modal.h"
 #include "engine/sprite/Sprite.h"
 #include "libs/kvutil/Layout.h"
 #include "libs/localized-strings/LocalizedString.h"
@@ -39,13 +40,26 @@ bool HowToRatePlay::init() {
         .horizontalCenterOf(panelRect, 0)
         .setPosition();
     Layout(panelLabel_).alignBottomWith(panelRect, kPanelLabelBottomMargin).horizontalCenterOf(panelRect, 0).setPosition();
+
+    modal_ = engine::Modal::create();
+    modal_->setBackAction([this] { dismiss(); });
+    addChild(modal_);
     return true;
+}
+
+void HowToRatePlay::dismiss() {
+    panel_->stopAllActions();
+    panelLabel_->stopAllActions();
+    panelLabel_->setScale(1.f);
+    panel_->setVisible(false);
+    modal_->close();
 }
 
 void HowToRatePlay::show() {
     engine::Rect visible = Layout::visibleRect();
     Layout(panel_).rightOf(visible, 0).setPosition();
     panel_->setVisible(true);
+    modal_->open();
     engine::Vec2 target = Layout(panel_).horizontalCenterOf(visible, 0).getPosition();
     panel_->runAction(engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, target)));
     panelLabel_->runAction(engine::Sequence::create({
@@ -60,5 +74,6 @@ void HowToRatePlay::show() {
 
 void HowToRatePlay::onDone() {
     panel_->setVisible(false);
+    modal_->close();
     if (delegate_) delegate_->onHowToRateComplete();
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/label/LabelTTF.h"
 #include "engine/menu/Menu.h"
+#include "engine/menu/Modal.h"
 #include "engine/sprite/Sprite.h"
 #include "libs/kvutil/Layout.h"
 #include "libs/kvutil/Style.h"
@@ -82,8 +83,21 @@ bool YesNoDialog::init() {
     addChild(smileyCount_);
     smileyCount_->setVisible(false);
 
+    modal_ = engine::Modal::create();
+    modal_->setBackAction([this] { answerBackKey(); });
+    addChild(modal_);
+
     setVisible(false);
     return true;
+}
+
+void YesNoDialog::answerBackKey() {
+    if (style_ == kStyleYesNo)
+        onNo(nullptr);
+    else if (style_ == kStyleOk)
+        onYes(nullptr);
+    else
+        hide();
 }
 
 const std::string& YesNoDialog::getLabel() const { return text_->getString(); }
@@ -125,6 +139,7 @@ void YesNoDialog::onNo(engine::Ref*) {
 
 void YesNoDialog::show() {
     shown_ = true;
+    modal_->open();
     setVisible(true);
     setScale(0.f);
     // A shrink still running would fight the pop-in.
@@ -134,6 +149,7 @@ void YesNoDialog::show() {
 
 void YesNoDialog::hide() {
     shown_ = false;
+    modal_->close();
     // A pop-in still running would otherwise open the box again.
     stopAllActions();
     runAction(engine::ScaleTo::create(kHideSeconds, 0.f));

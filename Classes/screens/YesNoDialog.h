@@ -7,6 +7,7 @@
 namespace engine {
 class LabelTTF;
 class Menu;
+class Modal;
 class Sprite;
 }  // namespace engine
 class CoinCount;
@@ -19,7 +20,10 @@ class YesNoDialogDelegate;
 /// rating stars on the Yes button.
 ///
 /// `show()` pops it in from scale 0; `hide()` shrinks it back to scale 0
-/// (it stays visible, and its buttons cannot be hit). The owner keeps the
+/// (it stays visible, and its buttons cannot be hit). While shown it owns
+/// the screen: its buttons get the touches first, every other touch goes
+/// nowhere, and the Back key answers No (OK for the one-button style). The
+/// owner keeps the
 /// open question in the node's tag and a value in `data`. The delegate is
 /// not owned. Main thread.
 class YesNoDialog : public engine::Node {
@@ -80,9 +84,12 @@ public:
     ScaleImageMenuItem* getYesItem() const { return yesItem_; }
     ScaleImageMenuItem* getNoItem() const { return noItem_; }
     ScaleImageMenuItem* getOkItem() const { return okItem_; }
+    engine::Modal* getModal() const { return modal_; }
 
 private:
     void placeAboveYes(engine::Node* extra);
+    /// The Back key: No for Yes/No, OK for the one-button style.
+    void answerBackKey();
 
     YesNoDialogDelegate* delegate_ = nullptr;
     int data_ = 0;
@@ -97,4 +104,5 @@ private:
     ScaleImageMenuItem* noItem_ = nullptr;
     ScaleImageMenuItem* okItem_ = nullptr;
     engine::LabelTTF* text_ = nullptr;
+    engine::Modal* modal_ = nullptr;
 };

@@ -13,8 +13,11 @@ TouchDispatcher::~TouchDispatcher() {
 
 void TouchDispatcher::sortHandlers() {
     // Orders are unique, so a plain sort keeps equal priorities in the order
-    // they were added; it needs no buffer, unlike a stable sort.
+    // they were added; it needs no buffer, unlike a stable sort. Modal
+    // handlers come first, the newest first: the dialog opened last is on top.
     std::sort(handlers_.begin(), handlers_.end(), [](const Handler& a, const Handler& b) {
+        if (a.modal != b.modal) return a.modal;
+        if (a.modal) return a.order > b.order;
         if (a.priority != b.priority) return a.priority < b.priority;
         return a.order < b.order;
     });
@@ -47,14 +50,56 @@ void TouchDispatcher::releaseTouch(Touch* touch) {
 void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
     if (!delegate || hasDelegate(delegate)) return;
-    Handler h{delegate, priority, swallowsTouches, nextOrder_++, {}, false};
+    addHandler(Handler{delegate, priority, swallowsTouches, false, nullptr, nextOrder_++, {}, false});
+}
+
+void TouchDispatcher::addModalDelegate(TouchDelegate* delegate, KeypadDelegate* backKey) {
+    if (!delegate || hasDelegate(delegate)) return;
+    addHandler(Handler{delegate, 0, true, true, backKey, nextOrder_++, {}, false});
+}
+
+void TouchDispatcher::addHandler(Handler handler) {
     if (dispatchDepth_ > 0) {
-        pendingAdds_.push_back(std::move(h));
+        pendingAdds_.push_back(std::move(handler));
         return;
     }
-    handlers_.push_back(std::move(h));
+    const bool modal = handler.modal;
+    const TouchDelegate* delegate = handler.delegate;
+    handlers_.push_back(std::move(handler));
     sortHandlers();
+    if (modal) cancelTouchesOfOthers(delegate);
 }
+
+void TouchDispatcher::cancelTouchesOfOthers(const TouchDelegate* owner) {
+    // A finger already down when a dialog opens ends for whoever held it
+    // (a held finger must not keep kicking behind the dialog); its later
+    // phases reach nobody.
+    ++dispatchDepth_;
+    for (size_t i = 0; i < handlers_.size(); ++i) {
+        if (handlers_[i].delegate == owner || handlers_[i].claimed.empty()) continue;
+        std::vector<Touch*> taken;
+        taken.swap(handlers_[i].claimed);
+        for (Touch* t : taken) {
+            if (!handlers_[i].dead) handlers_[i].delegate->touchCancelled(t);
+            t->release();
+        }
+    }
+    --dispatchDepth_;
+    if (dispatchDepth_ == 0) flushPending();
+}
+
+const TouchDispatcher::Handler* TouchDispatcher::topModal() const {
+    // A modal handler added during delivery already owns the Back key.
+    const Handler* top = nullptr;
+    for (const auto& h : pendingAdds_)
+        if (h.modal && !h.dead && (!top || h.order > top->order)) top = &h;
+    if (top) return top;
+    for (const auto& h : handlers_)
+        if (h.modal && !h.dead) return &h;
+    return nullptr;
+}
+
+bool TouchDispatcher::hasModal() const { return topModal() != nullptr; }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     for (auto& h : handlers_) if (h.delegate == delegate) h.dead = true;
@@ -94,10 +139,15 @@ void TouchDispatcher::flushPending() {
     handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
                                    [](const Handler& h) { return h.dead; }),
                     handlers_.end());
-    for (auto& h : pendingAdds_)
-        if (!h.dead) handlers_.push_back(std::move(h));
+    const TouchDelegate* newModal = nullptr;
+    for (auto& h : pendingAdds_) {
+        if (h.dead) continue;
+        if (h.modal) newModal = h.delegate;
+        handlers_.push_back(std::move(h));
+    }
     pendingAdds_.clear();
     sortHandlers();
+    if (newModal) cancelTouchesOfOthers(newModal);
 }
 
 void TouchDispatcher::addAccelerometerDelegate(AccelerometerDelegate* delegate) {
@@ -142,7 +192,9 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     for (size_t i = 0; i < handlers_.size(); ++i) {
         if (handlers_[i].dead) continue;
         TouchDelegate* delegate = handlers_[i].delegate;
-        bool claimed = delegate->touchBegan(touch);
+        // An open dialog takes the touch even where it has no button.
+        const bool modal = handlers_[i].modal;
+        bool claimed = delegate->touchBegan(touch) || modal;
         // The handler list is not reallocated during delivery, but the
         // handler may have been removed by its own callback.
         if (claimed && !handlers_[i].dead) {
@@ -150,6 +202,7 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
             touch->retain();
             if (handlers_[i].swallows) break;
         }
+        if (modal) break;
     }
     --dispatchDepth_;
     if (dispatchDepth_ == 0) flushPending();
@@ -226,16 +279,31 @@ void TouchDispatcher::accelerate(const Acceleration& acceleration) {
     for (size_t i = 0; i < accelerometerDelegates_.size(); ++i)
         if (accelerometerDelegates_[i]) accelerometerDelegates_[i]->didAccelerate(acceleration);
     --dispatchDepth_;
-    if (dispatchDepth_ == 0) removeAccelerometerDelegate(nullptr);
+    if (dispatchDepth_ == 0) {
+        removeAccelerometerDelegate(nullptr);
+        flushPending();
+    }
 }
 
 void TouchDispatcher::backKey() {
     if (!dispatchEvents_) return;
+    if (const Handler* modal = topModal()) {
+        // The open dialog answers Back; the screen behind never hears it.
+        KeypadDelegate* answer = modal->backKey;
+        ++dispatchDepth_;
+        if (answer) answer->keyBackClicked();
+        --dispatchDepth_;
+        if (dispatchDepth_ == 0) flushPending();
+        return;
+    }
     ++dispatchDepth_;
     for (size_t i = 0; i < keypadDelegates_.size(); ++i)
         if (keypadDelegates_[i]) keypadDelegates_[i]->keyBackClicked();
     --dispatchDepth_;
-    if (dispatchDepth_ == 0) removeKeypadDelegate(nullptr);
+    if (dispatchDepth_ == 0) {
+        removeKeypadDelegate(nullptr);
+        flushPending();  // a dialog the key opened takes the next touch
+    }
 }
 
 void TouchDispatcher::menuKey() {
@@ -244,7 +312,10 @@ void TouchDispatcher::menuKey() {
     for (size_t i = 0; i < keypadDelegates_.size(); ++i)
         if (keypadDelegates_[i]) keypadDelegates_[i]->keyMenuClicked();
     --dispatchDepth_;
-    if (dispatchDepth_ == 0) removeKeypadDelegate(nullptr);
+    if (dispatchDepth_ == 0) {
+        removeKeypadDelegate(nullptr);
+        flushPending();  // a dialog the key opened takes the next touch
+    }
 }
 
 }  // namespace engine

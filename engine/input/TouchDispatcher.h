@@ -10,8 +10,11 @@ namespace engine {
 /// Delivers touches to targeted handlers, then accelerometer readings and the
 /// Back key to their delegates.
 ///
-/// Handlers are asked in priority order (lower values first; equal priorities
-/// in the order they were added). A handler that claims a touch in
+/// Modal handlers (an open dialog) own the screen: the newest one is asked
+/// first, takes every new touch whatever it answers, and alone hears the Back
+/// key; no other handler sees a touch that begins while one is registered.
+/// The other handlers are asked in priority order (lower values first; equal
+/// priorities in the order they were added). A handler that claims a touch in
 /// `touchBegan` gets its later phases; a swallowing handler that claims a
 /// touch hides it from every handler after it. Handlers are not retained:
 /// they remove themselves before they die. Adding or removing during delivery
@@ -24,6 +27,15 @@ public:
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+    /// Registers a modal handler above every other one (and above the modal
+    /// handlers registered before it). Fingers other handlers hold are
+    /// cancelled for them. `backKey` (may be null: Back then does
+    /// nothing) answers the Back key while this is the newest modal handler.
+    /// Removed with `removeDelegate`; a touch it took stays with it until the
+    /// finger lifts.
+    void addModalDelegate(TouchDelegate* delegate, KeypadDelegate* backKey);
+    /// Whether a modal handler is registered (or waits to be, during delivery).
+    bool hasModal() const;
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
     bool hasDelegate(const TouchDelegate* delegate) const;
@@ -56,6 +68,8 @@ private:
         TouchDelegate* delegate;
         int priority;
         bool swallows;
+        bool modal;
+        KeypadDelegate* backKey;  // modal handlers only
         unsigned long order;
         std::vector<Touch*> claimed;
         bool dead;
@@ -78,6 +92,11 @@ private:
     void finishTouch(int id, const Vec2& location, Phase phase);
     void flushPending();
     void sortHandlers();
+    void addHandler(Handler handler);
+    /// Cancels the touches every handler but `owner` holds (a dialog opens).
+    void cancelTouchesOfOthers(const TouchDelegate* owner);
+    /// The newest live modal handler, or nullptr.
+    const Handler* topModal() const;
 
     std::vector<Handler> handlers_;
     std::vector<Handler> pendingAdds_;

@@ -103,3 +103,73 @@ TEST(TouchDispatcher, AHandlerRemovedWhileHoldingATouchGivesItBack) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BackKey : KeypadDelegate {
+    BackKey(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    void keyBackClicked() override { log_->push_back(name_ + ".back"); }
+    std::vector<std::string>* log_;
+    std::string name_;
+};
+
+TEST(TouchDispatcher, TheNewestModalTakesEveryTouchAndTheBackKey) {
+    TouchDispatcher d;
+    std::vector<std::string> log;
+    // The menu of the screen behind claims; the dialogs claim nothing.
+    Handler menu(&log, "menu", true), older(&log, "older", false), newer(&log, "newer", false);
+    BackKey screen(&log, "screen"), olderBack(&log, "olderBack"), newerBack(&log, "newerBack");
+    d.addTargetedDelegate(&menu, -128, true);
+    d.addKeypadDelegate(&screen);
+    d.addModalDelegate(&older, &olderBack);
+    d.addModalDelegate(&newer, &newerBack);
+    EXPECT_TRUE(d.hasModal());
+    d.touchBegan(1, Vec2());
+    d.touchMoved(1, Vec2(1, 1));
+    d.touchEnded(1, Vec2(1, 1));
+    d.backKey();
+    EXPECT_EQ(log, (std::vector<std::string>{"newer.began", "newer.moved", "newer.ended", "newerBack.back"}));
+
+    // Closed, the older dialog is on top again; with none, the screen's own.
+    log.clear();
+    d.removeDelegate(&newer);
+    d.backKey();
+    d.removeDelegate(&older);
+    EXPECT_FALSE(d.hasModal());
+    d.backKey();
+    d.touchBegan(2, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"olderBack.back", "screen.back", "menu.began"}));
+}
+
+TEST(TouchDispatcher, AFingerDownWhenAModalOpensEndsForItsHolder) {
+    TouchDispatcher d;
+    std::vector<std::string> log;
+    Handler control(&log, "control", true), dialog(&log, "dialog", false);
+    d.addTargetedDelegate(&control, 0, false);
+    d.touchBegan(1, Vec2());
+    d.addModalDelegate(&dialog, nullptr);
+    d.touchMoved(1, Vec2(5, 5));
+    d.touchEnded(1, Vec2(5, 5));
+    d.backKey();  // a modal without an answer swallows Back
+    EXPECT_EQ(log, (std::vector<std::string>{"control.began", "control.cancelled"}));
+}
+
+TEST(TouchDispatcher, AModalOpenedByTheBackKeyTakesTheNextTouch) {
+    TouchDispatcher d;
+    std::vector<std::string> log;
+    Handler control(&log, "control", true), dialog(&log, "dialog", false);
+    struct Opener : KeypadDelegate {
+        TouchDispatcher* d;
+        TouchDelegate* dialog;
+        void keyBackClicked() override { d->addModalDelegate(dialog, nullptr); }
+    } opener;
+    opener.d = &d;
+    opener.dialog = &dialog;
+    d.addTargetedDelegate(&control, 0, false);
+    d.addKeypadDelegate(&opener);
+    d.backKey();
+    d.touchBegan(1, Vec2());
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog.began"}));
+}
+
+}  // namespace

@@ -161,6 +161,11 @@ TEST_F(MainMenuTest, ShopDuringTheTutorialRecordsItAndOpensTheShopTutorial) {
     storeVariant(kVariantWithTutorial);
     MainMenu* menu = show(MainMenu::create());
     advance(2.5f);
+    // The coins message owns the screen until its OK closes it.
+    tapOn(menu->getShopItem());
+    EXPECT_FALSE(Player::sharedPlayer()->getShownMainMenuTutorial());
+    tapOn(menu->getTutorialDialog()->getOkItem());
+    advance(0.2f);
     tapOn(menu->getShopItem());
     EXPECT_TRUE(Player::sharedPlayer()->getShownMainMenuTutorial());
     // Saved at once: a player who quits now does not get the tutorial again.

@@ -68,10 +68,6 @@ protected:
     engine::TouchDispatcher* touches() {
         return engine::Director::getInstance()->getTouchDispatcher();
     }
-    void tapAt(const engine::Vec2& p) {
-        touches()->touchBegan(1, p);
-        touches()->touchEnded(1, p);
-    }
 };
 
 }  // namespace skykick::test

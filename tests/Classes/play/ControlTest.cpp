@@ -103,4 +103,40 @@ TEST_F(ControlTest, TheTrailShowsTheLastFifthOfASecondAboveTheRedLineAndGoesWith
     EXPECT_EQ(drawing->getTime(), 0.f);
 }
 
+TEST_F(ControlTest, AFingerHeldOnTheBallNeverKicksWhileTheBackDialogIsOpenNorAfterNo) {
+    swipeUp(1);
+    touches()->touchEnded(1, Vec2());
+    ASSERT_EQ(kicks(), 1);
+    frames(40);  // past the kick lock
+    const Vec2 finger(160, 150);
+    // Puts the resting ball right under the finger.
+    auto ballUnderFinger = [&] {
+        Vec2 world = finger - screen_->getWorldNode()->getPosition();
+        ball()->getBody()->SetTransform(b2Vec2(world.x / 32, world.y / 32), 0);
+        ball()->getBody()->SetLinearVelocity(b2Vec2(0, 0));
+        screen_->updateBodies();
+    };
+    touches()->touchBegan(1, finger + Vec2(100, 0));
+    touches()->backKey();
+    ASSERT_TRUE(screen_->isPaused());
+    ballUnderFinger();
+    touches()->touchMoved(1, finger);
+    frames(30);
+    screen_->onBallHit(Vec2(0, 10));
+    EXPECT_EQ(kicks(), 1);
+    EXPECT_EQ(ballVelocity().y, 0.f);
+
+    touches()->backKey();  // answers the dialog: No, play goes on
+    ASSERT_FALSE(screen_->isPaused());
+    ballUnderFinger();
+    touches()->touchMoved(1, finger);
+    frames(1);
+    EXPECT_EQ(kicks(), 1) << "the finger held through the dialog kicked";
+    touches()->touchEnded(1, finger);
+    // A new finger kicks again.
+    frames(1);
+    swipeUp(2);
+    EXPECT_EQ(kicks(), 2);
+}
+
 }  // namespace

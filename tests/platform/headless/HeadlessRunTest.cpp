@@ -160,6 +160,34 @@ TEST(HeadlessRun, AFrameLimitStopsWithoutAGame) {
     EXPECT_TRUE(r.out.empty());
 }
 
+TEST(HeadlessRun, NoOnTheRateQuestionLeavesTheMenuWhereItIs) {
+    // A returning player with a best score: the question's No lies over the
+    // Shop button and its Yes over the leaderboard button.
+    skykick::test::TempDir data;
+    dao::PlayerDao player;
+    player.set_totalgamesplayed(3);
+    player.set_playedonegame(true);
+    player.set_bestscore(1000);
+    player.set_shownmainmenututorial(true);
+    {
+        std::ofstream out(data.path() + "player.protobuf", std::ios::binary);
+        out << player.SerializeAsString();
+    }
+    const std::string script = data.path() + "rate-no.txt";
+    {
+        std::ofstream out(script);
+        out << "# Rate, once the buttons have slid in\n200 down 245 312\n201 up 245 312\n"
+               "# the question's No\n260 down 90 172\n261 up 90 172\n";
+    }
+    RunResult r = run({"--data-dir", data.path(), "--frames", "400", "--input", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(data.path() + "analytics-log.jsonl");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("rate-opened"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sendView"), std::string::npos) << "a screen changed:\n" << log;
+    EXPECT_EQ(log.find("Leaderboard"), std::string::npos) << log;
+}
+
 class HeadlessBadArguments : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(HeadlessBadArguments, AreRefusedWithAMessage) {

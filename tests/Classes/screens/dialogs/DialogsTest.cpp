@@ -270,6 +270,49 @@ TEST_F(DialogsTest, RatingOverlayEndsInTheStore) {
     EXPECT_EQ(bridge.callsStartingWith("SupportMenu showRateApp").size(), 1u);
 }
 
+TEST_F(DialogsTest, ThePrizePopUpAndTheRatingOverlayHoldTheScreenWhileUp) {
+    Dialogs* dialogs = Dialogs::create();
+    scene->addChild(dialogs);
+    // A button of the screen behind, under the middle where both appear.
+    struct Behind : engine::TouchDelegate {
+        int touches = 0;
+        bool touchBegan(engine::Touch*) override { return ++touches, true; }
+    } behind;
+    engine::TouchDispatcher* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
+    dispatcher->addTargetedDelegate(&behind, -128, true);
+    const engine::Vec2 middle(160, 240);
+
+    dialogs->showPrize(50);
+    advance(1.f);
+    tapAt(middle);
+    EXPECT_EQ(behind.touches, 0);
+    advance(1.6f);  // the pop-up has shrunk away: the screen is back
+    tapAt(middle);
+    EXPECT_EQ(behind.touches, 1);
+
+    // Back puts the pop-up away early, and reaches nothing else.
+    dialogs->showPrize(50);
+    advance(1.f);
+    dispatcher->backKey();
+    EXPECT_FLOAT_EQ(dialogs->getPrizePopup()->getScale(), 0.f);
+    tapAt(middle);
+    EXPECT_EQ(behind.touches, 2);
+
+    // The overlay: Back puts it away without opening the store.
+    HowToRatePlay* overlay = dialogs->getHowToRate();
+    overlay->show();
+    advance(1.f);
+    tapAt(middle);
+    EXPECT_EQ(behind.touches, 2);
+    dispatcher->backKey();
+    EXPECT_FALSE(overlay->getPanel()->isVisible());
+    advance(6.f);
+    EXPECT_TRUE(bridge.callsStartingWith("SupportMenu showRateApp").empty());
+    tapAt(middle);
+    EXPECT_EQ(behind.touches, 3);
+    dispatcher->removeDelegate(&behind);
+}
+
 // --- the message box itself
 
 struct Answers : YesNoDialogDelegate {

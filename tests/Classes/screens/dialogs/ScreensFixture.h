@@ -122,13 +122,16 @@ protected:
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(kFrame);
     }
 
-    /// A tap at the middle of `node`, in world space.
-    void tapOn(const engine::Node* node) {
-        const engine::Size& size = node->getContentSize();
-        engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    /// A tap at `p`, in world space.
+    void tapAt(const engine::Vec2& p) {
         engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
         touches->touchBegan(1, p);
         touches->touchEnded(1, p);
+    }
+    /// A tap at the middle of `node`, in world space.
+    void tapOn(const engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
 
     RecordingBridge bridge;
