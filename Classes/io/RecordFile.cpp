@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "libs/kvutil/KvPlayerNotice.h"
 
 namespace recordfile {
 
@@ -81,7 +82,7 @@ std::string pathForRecordFile(const char* fileName) {
 bool readRecordFile(const char* fileName, std::string& bytes) {
     bytes.clear();
     if (!isPlainFileName(fileName)) {
-        engine::log("Refusing record file name '%s'", fileName ? fileName : "(null)");
+        engine::logWarning("Refusing record file name '%s'", fileName ? fileName : "(null)");
         return false;
     }
     std::string path = pathForRecordFile(fileName);
@@ -90,7 +91,7 @@ bool readRecordFile(const char* fileName, std::string& bytes) {
         // No file is a first start. Any other failure means a file that may
         // hold the player's data: keep it away from the next store.
         if (errno != ENOENT) {
-            engine::log("Cannot open record file %s: %s", path.c_str(), std::strerror(errno));
+            engine::logWarning("Cannot open record file %s: %s", path.c_str(), std::strerror(errno));
             keepDamagedFileAside(fileName);
         }
         return false;
@@ -101,7 +102,7 @@ bool readRecordFile(const char* fileName, std::string& bytes) {
     bool ok = !std::ferror(file);
     std::fclose(file);
     if (!ok) {
-        engine::log("Cannot read record file %s", path.c_str());
+        engine::logWarning("Cannot read record file %s", path.c_str());
         bytes.clear();
         keepDamagedFileAside(fileName);
         return false;
@@ -111,7 +112,7 @@ bool readRecordFile(const char* fileName, std::string& bytes) {
 
 bool writeRecordFile(const char* fileName, const std::string& bytes) {
     if (!isPlainFileName(fileName)) {
-        engine::log("Refusing record file name '%s'", fileName ? fileName : "(null)");
+        engine::logWarning("Refusing record file name '%s'", fileName ? fileName : "(null)");
         return false;
     }
     std::string dir = writableDirectory();
@@ -120,7 +121,9 @@ bool writeRecordFile(const char* fileName, const std::string& bytes) {
 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        engine::log("Cannot store record file %s: %s", path.c_str(), std::strerror(errno));
+        int failure = errno;
+        engine::logWarningOnce("store " + path, "Cannot store record file %s: %s", path.c_str(),
+                               std::strerror(failure));
         return false;
     }
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -136,7 +139,8 @@ bool writeRecordFile(const char* fileName, const std::string& bytes) {
     if (!ok) {
         // The old file is untouched; only the partial temporary goes.
         ::unlink(temporary.c_str());
-        engine::log("Cannot store record file %s: %s", path.c_str(), std::strerror(savedErrno));
+        engine::logWarningOnce("store " + path, "Cannot store record file %s: %s", path.c_str(),
+                               std::strerror(savedErrno));
         return false;
     }
     syncDirectory(dir);
@@ -151,13 +155,15 @@ void keepDamagedFileAside(const char* fileName) {
         if (copy > 1) aside += "-" + std::to_string(copy);
         MoveResult result = moveWithoutReplacing(path, aside);
         if (result == MoveResult::Moved) {
-            engine::log("Record file %s is damaged; kept it as %s and started from defaults",
-                        path.c_str(), aside.c_str());
+            engine::logWarning("Record file %s is damaged; kept it as %s and started from defaults",
+                               path.c_str(), aside.c_str());
+            // The player is told where the file went, not only the log.
+            KvPlayerNotice::show(KvPlayerNotice::damagedFileKept(aside));
             return;
         }
         if (result == MoveResult::Failed) break;
     }
-    engine::log("Record file %s is damaged and could not be kept aside; started from defaults",
+    engine::logWarning("Record file %s is damaged and could not be kept aside; started from defaults",
                 path.c_str());
 }
 

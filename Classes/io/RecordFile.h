@@ -75,7 +75,7 @@ bool serializeToFile(const char* fileName, const T& record) {
     // The runtime aborts on a record that lacks a required field, so that
     // case is checked first and reported like any failed serialisation.
     if (!record.IsInitialized() || !record.SerializeToString(&bytes)) {
-        engine::log("Failed to save string");
+        engine::logWarning("Failed to save string");
         return false;
     }
     return recordfile::writeRecordFile(fileName, bytes);

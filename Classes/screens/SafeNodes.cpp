@@ -6,14 +6,14 @@
 
 engine::Sprite* spriteOrEmpty(const std::string& file) {
     if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
-    engine::log("Missing picture %s, drawn empty", file.c_str());
+    engine::logWarning("Missing picture %s, drawn empty", file.c_str());
     return engine::Sprite::create();
 }
 
 engine::LabelBMFont* bitmapLabel(const std::string& text, const std::string& fntFile, float width) {
     if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, fntFile, width))
         return label;
-    engine::log("Missing font %s, label drawn empty", fntFile.c_str());
+    engine::logWarning("Missing font %s, label drawn empty", fntFile.c_str());
     engine::LabelBMFont* label = engine::LabelBMFont::create();
     label->setWidth(width);
     label->setString(text);

@@ -1,7 +1,12 @@
 #include "engine/base/Log.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -16,21 +21,52 @@ std::function<void(const std::string&)>& logSink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
+std::function<void(LogLevel, const std::string&)>& levelSink() {
+    static std::function<void(LogLevel, const std::string&)> sink;
+    return sink;
+}
 std::function<void(const std::string&, const std::string&)>& boxObserver() {
     static std::function<void(const std::string&, const std::string&)> observer;
     return observer;
 }
-}  // namespace
 
-void log(const char* format, ...) {
-    // Short lines are formatted on the stack: the game logs a line for every
-    // kick and pickup, and those must not touch the heap. A sink gets a copy.
+LogLevel thresholdFromEnvironment() {
+    LogLevel level = LogLevel::Warning;
+    const char* env = std::getenv("SKYKICK_LOG");
+    if (env && *env) parseLogLevel(env, level);
+    return level;
+}
+
+std::atomic<int>& threshold() {
+    static std::atomic<int> value{static_cast<int>(thresholdFromEnvironment())};
+    return value;
+}
+
+const char* prefixFor(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
+    }
+}
+
+void write(LogLevel level, const char* format, va_list args) {
+    bool toStderr = static_cast<int>(level) >= threshold().load(std::memory_order_relaxed);
+    // Nothing to do for a hidden line without a sink; the game logs a debug
+    // line for every kick and pickup.
+    {
+        std::lock_guard<std::mutex> lock(logMutex());
+        if (!toStderr && !logSink() && !levelSink()) return;
+    }
+    // Short lines are formatted on the stack: such lines must not touch the
+    // heap. A sink gets a copy.
     constexpr size_t kStackLine = 512;
     char stackLine[kStackLine];
     std::vector<char> longLine;
     const char* line = stackLine;
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(stackLine, sizeof stackLine, format, copy);
@@ -43,10 +79,78 @@ void log(const char* format, ...) {
         std::vsnprintf(longLine.data(), longLine.size(), format, args);
         line = longLine.data();
     }
-    va_end(args);
     std::lock_guard<std::mutex> lock(logMutex());
-    std::fprintf(stderr, "skykick: %s\n", line);
-    if (logSink()) logSink()(std::string(line, static_cast<size_t>(length)));
+    if (toStderr) std::fprintf(stderr, "skykick: %s%s\n", prefixFor(level), line);
+    if (logSink() || levelSink()) {
+        std::string text(line, static_cast<size_t>(length));
+        if (logSink()) logSink()(text);
+        if (levelSink()) levelSink()(level, text);
+    }
+}
+}  // namespace
+
+#define ENGINE_LOG_AT(level)      \
+    va_list args;                 \
+    va_start(args, format);       \
+    write((level), format, args); \
+    va_end(args)
+
+void log(const char* format, ...) {
+    ENGINE_LOG_AT(LogLevel::Debug);
+}
+void logDebug(const char* format, ...) {
+    ENGINE_LOG_AT(LogLevel::Debug);
+}
+void logInfo(const char* format, ...) {
+    ENGINE_LOG_AT(LogLevel::Info);
+}
+void logWarning(const char* format, ...) {
+    ENGINE_LOG_AT(LogLevel::Warning);
+}
+void logError(const char* format, ...) {
+    ENGINE_LOG_AT(LogLevel::Error);
+}
+void logAt(LogLevel level, const char* format, ...) {
+    ENGINE_LOG_AT(level);
+}
+
+void logWarningOnce(const std::string& key, const char* format, ...) {
+    static std::mutex keysMutex;
+    static std::vector<std::string> keys;
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(keysMutex);
+        first = std::find(keys.begin(), keys.end(), key) == keys.end();
+        if (first) keys.push_back(key);
+    }
+    ENGINE_LOG_AT(first ? LogLevel::Warning : LogLevel::Debug);
+}
+
+#undef ENGINE_LOG_AT
+
+void setLogThreshold(LogLevel level) {
+    threshold() = static_cast<int>(level);
+}
+
+LogLevel getLogThreshold() {
+    return static_cast<LogLevel>(threshold().load());
+}
+
+bool parseLogLevel(const std::string& name, LogLevel& level) {
+    static const struct {
+        const char* name;
+        LogLevel level;
+    } kLevels[] = {{"debug", LogLevel::Debug},
+                   {"info", LogLevel::Info},
+                   {"warning", LogLevel::Warning},
+                   {"error", LogLevel::Error}};
+    for (const auto& entry : kLevels) {
+        if (strcasecmp(name.c_str(), entry.name) == 0) {
+            level = entry.level;
+            return true;
+        }
+    }
+    return false;
 }
 
 void setLogSink(std::function<void(const std::string&)> sink) {
@@ -54,8 +158,13 @@ void setLogSink(std::function<void(const std::string&)> sink) {
     logSink() = std::move(sink);
 }
 
+void setLevelLogSink(std::function<void(LogLevel, const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    levelSink() = std::move(sink);
+}
+
 void messageBox(const char* text, const char* title) {
-    log("[%s] %s", title ? title : "", text ? text : "");
+    logError("[%s] %s", title ? title : "", text ? text : "");
     if (boxObserver()) boxObserver()(text ? text : "", title ? title : "");
 }
 

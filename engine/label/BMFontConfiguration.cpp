@@ -154,18 +154,18 @@ BMFontConfiguration* BMFontConfiguration::configurationFor(const std::string& fn
     FileUtils* files = FileUtils::getInstance();
     std::vector<unsigned char> data;
     if (!files->getFileData(files->fullPathForFilename(fntFile), data)) {
-        log("LabelBMFont: cannot read font %s", fntFile.c_str());
+        logWarning("LabelBMFont: cannot read font %s", fntFile.c_str());
         return nullptr;
     }
     BMFontConfiguration* config = createWithData(reinterpret_cast<const char*>(data.data()), data.size());
     if (!config) {
-        log("LabelBMFont: font %s is damaged", fntFile.c_str());
+        logWarning("LabelBMFont: font %s is damaged", fntFile.c_str());
         return nullptr;
     }
     // The page picture lies next to the font; a name leaving that folder is refused.
     const std::string& page = config->pageFile_;
     if (page[0] == '/' || page.find("..") != std::string::npos) {
-        log("LabelBMFont: font %s names an unusable page %s", fntFile.c_str(), page.c_str());
+        logWarning("LabelBMFont: font %s names an unusable page %s", fntFile.c_str(), page.c_str());
         return nullptr;
     }
     size_t slash = fntFile.find_last_of('/');

@@ -43,7 +43,7 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
     fontPath_ = TrueTypeRasterizer::getInstance()->resolveFont(fontName);
-    if (fontPath_.empty()) log("LabelTTF: no usable font for \"%s\"", fontName.c_str());
+    if (fontPath_.empty()) logWarning("LabelTTF: no usable font for \"%s\"", fontName.c_str());
     updateTexture();
     return !fontPath_.empty();
 }

@@ -45,7 +45,7 @@ TrueTypeRasterizer* TrueTypeRasterizer::getInstance() {
 TrueTypeRasterizer::TrueTypeRasterizer() {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
-        log("LabelTTF: FreeType does not start");
+        logError("LabelTTF: FreeType does not start");
         library = nullptr;
     }
     library_ = library;

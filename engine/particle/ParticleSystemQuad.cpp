@@ -41,7 +41,7 @@ bool ParticleSystemQuad::init() {
 
 bool ParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
     if (numberOfParticles > kMaxTotalParticles) {
-        log("ParticleSystemQuad: a pool of %u particles is more than %u", numberOfParticles,
+        logWarning("ParticleSystemQuad: a pool of %u particles is more than %u", numberOfParticles,
             kMaxTotalParticles);
         return false;
     }

@@ -83,7 +83,7 @@ bool FileUtils::getFileData(const std::string& path, std::vector<unsigned char>&
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (!ok) {
-        log("Reading file(%s) failed", path.c_str());
+        logWarning("Reading file(%s) failed", path.c_str());
         out.clear();
     }
     return ok;

@@ -63,7 +63,7 @@ bool Image::saveToPng(const std::string& path) const {
     img.height = png_uint_32(height_);
     img.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&img, path.c_str(), 0, data_.data(), 0, nullptr)) {
-        log("Image: cannot write %s (%s)", path.c_str(), img.message);
+        logWarning("Image: cannot write %s (%s)", path.c_str(), img.message);
         return false;
     }
     return true;
@@ -83,7 +83,7 @@ bool Image::saveToJpeg(const std::string& path, int quality) const {
     if (data_.empty()) return false;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        log("Image: cannot open %s for writing", path.c_str());
+        logWarning("Image: cannot open %s for writing", path.c_str());
         return false;
     }
     // Alpha dropped row by row; the buffer lives outside the setjmp scope.
@@ -95,7 +95,7 @@ bool Image::saveToJpeg(const std::string& path, int quality) const {
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         std::fclose(file);
-        log("Image: JPEG encoding of %s failed", path.c_str());
+        logWarning("Image: JPEG encoding of %s failed", path.c_str());
         return false;
     }
     jpeg_create_compress(&cinfo);
@@ -120,7 +120,7 @@ bool Image::saveToJpeg(const std::string& path, int quality) const {
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     bool ok = std::fclose(file) == 0;
-    if (!ok) log("Image: cannot finish writing %s", path.c_str());
+    if (!ok) logWarning("Image: cannot finish writing %s", path.c_str());
     return ok;
 }
 

@@ -69,12 +69,12 @@ void RenderTexture::renderNode(Node* node) {
 bool RenderTexture::saveToFile(const std::string& fileName) {
     // Only a plain file name: the picture always lands in the writable directory.
     if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find("..") != std::string::npos) {
-        log("RenderTexture: refusing to save to %s", fileName.c_str());
+        logWarning("RenderTexture: refusing to save to %s", fileName.c_str());
         return false;
     }
     Renderer* renderer = active_ ? active_ : Director::getInstance()->getRenderer();
     if (!renderer) {
-        log("RenderTexture: no renderer to read %s from", fileName.c_str());
+        logWarning("RenderTexture: no renderer to read %s from", fileName.c_str());
         return false;
     }
     bool pushed = !active_ && renderer->pushRenderTarget(texture_, pointSize_);

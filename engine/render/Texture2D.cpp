@@ -65,7 +65,7 @@ void Texture2D::setTexParameters(const TexParams& params) {
     // ES 2.0 samples a non-power-of-two texture as black when it repeats.
     if ((p.wrapS == gl::kRepeat || p.wrapT == gl::kRepeat) && !isPowerOfTwo()) {
         if (!warnedRepeat_)
-            log("Texture2D: %dx%d is not a power of two; REPEAT falls back to clamping", width_, height_);
+            logWarning("Texture2D: %dx%d is not a power of two; REPEAT falls back to clamping", width_, height_);
         warnedRepeat_ = true;
         if (p.wrapS == gl::kRepeat) p.wrapS = gl::kClampToEdge;
         if (p.wrapT == gl::kRepeat) p.wrapT = gl::kClampToEdge;

@@ -17,13 +17,13 @@ TextureCache* TextureCache::getInstance() {
 bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
     std::vector<unsigned char> data;
     if (!FileUtils::getInstance()->getFileData(path, data)) {
-        log("TextureCache: cannot read picture %s", path.c_str());
+        logWarning("TextureCache: cannot read picture %s", path.c_str());
         return false;
     }
     Image image;
     std::string error;
     if (!image.initWithPngData(data.data(), data.size(), &error)) {
-        log("TextureCache: %s is not a usable PNG (%s)", path.c_str(), error.c_str());
+        logWarning("TextureCache: %s is not a usable PNG (%s)", path.c_str(), error.c_str());
         return false;
     }
     image.premultiplyAlpha();
@@ -48,7 +48,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (!decodePictureFile(key, rgba, w, h)) return nullptr;
     Texture2D* texture = Texture2D::createWithPixels(std::move(rgba), w, h);
     if (!texture) {
-        log("TextureCache: %s has an unusable size %dx%d", file.c_str(), w, h);
+        logWarning("TextureCache: %s has an unusable size %dx%d", file.c_str(), w, h);
         return nullptr;
     }
     texture->setSourceFile(key);

@@ -9,6 +9,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -102,6 +103,7 @@ void Director::drawScene() {
     if (!renderer_ || !running_) return;
     renderer_->beginFrame();
     running_->visit(*renderer_, AffineTransform::identity());
+    if (overlay_) overlay_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
 }
 
@@ -147,7 +149,25 @@ void Director::setNextScene() {
     }
 }
 
+void Director::setOverlayNode(Node* node) {
+    if (node == overlay_) return;
+    if (overlay_) {
+        Node* old = overlay_;
+        overlay_ = nullptr;
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    if (node) {
+        node->retain();
+        overlay_ = node;
+        overlay_->onEnter();
+        overlay_->onEnterTransitionDidFinish();
+    }
+}
+
 void Director::end() {
+    setOverlayNode(nullptr);
     if (next_) {
         releaseAndNull(next_);
     }

@@ -5,6 +5,7 @@
 namespace engine {
 
 class ActionManager;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -84,6 +85,11 @@ public:
     /// Replaces the running scene (or transition) at the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
+    /// A node drawn over the running scene every frame and kept across scene
+    /// changes (notices and prompts of the platform). It is retained, entered
+    /// at once and left by `end()` or when replaced; nullptr removes it.
+    void setOverlayNode(Node* node);
+    Node* getOverlayNode() const { return overlay_; }
     /// Ends the running and pending scenes (exit, clean-up, release); for
     /// shutting down and for tests.
     void end();
@@ -117,6 +123,7 @@ private:
     unsigned long totalFrames_ = 0;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
+    Node* overlay_ = nullptr;
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     TouchDispatcher* touchDispatcher_;

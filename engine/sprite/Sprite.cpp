@@ -55,7 +55,7 @@ bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
 bool Sprite::initWithFile(const std::string& file) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
     if (!texture) {
-        log("Sprite: no picture %s", file.c_str());
+        logWarning("Sprite: no picture %s", file.c_str());
         return false;
     }
     return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
@@ -64,7 +64,7 @@ bool Sprite::initWithFile(const std::string& file) {
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
     if (!texture) {
-        log("Sprite: no picture %s", file.c_str());
+        logWarning("Sprite: no picture %s", file.c_str());
         return false;
     }
     return initWithTexture(texture, rect, false);
@@ -99,7 +99,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name);
     if (!frame) {
-        log("Sprite: no sprite frame %s", name.c_str());
+        logWarning("Sprite: no sprite frame %s", name.c_str());
         return false;
     }
     return initWithSpriteFrame(frame);

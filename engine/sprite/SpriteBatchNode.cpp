@@ -44,7 +44,7 @@ SpriteBatchNode::~SpriteBatchNode() {
 bool SpriteBatchNode::initWithFile(const std::string& file, int capacity) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
     if (!texture) {
-        log("SpriteBatchNode: no picture %s", file.c_str());
+        logWarning("SpriteBatchNode: no picture %s", file.c_str());
         return false;
     }
     return initWithTexture(texture, capacity);

@@ -40,17 +40,17 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2
     FileUtils* files = FileUtils::getInstance();
     std::vector<unsigned char> data;
     if (!files->getFileData(files->fullPathForFilename(plist), data)) {
-        log("SpriteFrameCache: cannot read atlas %s", plist.c_str());
+        logWarning("SpriteFrameCache: cannot read atlas %s", plist.c_str());
         return 0;
     }
     AtlasReader atlas;
     std::string error;
     if (!atlas.read(reinterpret_cast<const char*>(data.data()), data.size(), &error)) {
-        log("SpriteFrameCache: atlas %s is damaged (%s)", plist.c_str(), error.c_str());
+        logWarning("SpriteFrameCache: atlas %s is damaged (%s)", plist.c_str(), error.c_str());
         return 0;
     }
     if (atlas.skippedFrames > 0)
-        log("SpriteFrameCache: %d unusable frames skipped in %s", atlas.skippedFrames, plist.c_str());
+        logWarning("SpriteFrameCache: %d unusable frames skipped in %s", atlas.skippedFrames, plist.c_str());
     if (!texture) {
         std::string picture;
         if (isPlainRelativeName(atlas.textureFileName)) {
@@ -63,7 +63,7 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2
         }
         texture = TextureCache::getInstance()->addImage(picture);
         if (!texture) {
-            log("SpriteFrameCache: no picture %s for atlas %s", picture.c_str(), plist.c_str());
+            logWarning("SpriteFrameCache: no picture %s for atlas %s", picture.c_str(), plist.c_str());
             return 0;
         }
     }

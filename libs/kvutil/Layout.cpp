@@ -32,13 +32,21 @@ Vec2 Layout::getPosition() const { return position_; }
 
 void Layout::setPosition() { node_->setPosition(position_); }
 
+namespace {
+bool visibleRectRead = false;
+Rect visibleRectKept;
+}  // namespace
+
 Rect Layout::visibleRect() {
-    static const Rect rect = [] {
+    if (!visibleRectRead) {
         engine::Director* d = engine::Director::getInstance();
-        return Rect(d->getVisibleOrigin(), d->getVisibleSize());
-    }();
-    return rect;
+        visibleRectKept = Rect(d->getVisibleOrigin(), d->getVisibleSize());
+        visibleRectRead = true;
+    }
+    return visibleRectKept;
 }
+
+void Layout::refreshVisibleRect() { visibleRectRead = false; }
 
 // --- y only
 

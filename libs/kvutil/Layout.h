@@ -32,6 +32,9 @@ public:
     /// The visible part of the screen, read from the scene director on the
     /// first call and kept for the life of the process.
     static engine::Rect visibleRect();
+    /// Reads the visible part again at the next `visibleRect()`: the desktop
+    /// window calls it after the player resized it.
+    static void refreshVisibleRect();
 
     // --- y only
     Layout& alignBottomWith(const engine::Rect& rect, float margin);

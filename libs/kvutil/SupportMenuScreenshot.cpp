@@ -6,6 +6,6 @@
 
 void SupportMenu::saveScreenshot(engine::RenderTexture* target) {
     if (target && !target->saveToFile(kScreenshotFile))
-        engine::log("saveScreenshot: could not save %s", kScreenshotFile);
+        engine::logWarning("saveScreenshot: could not save %s", kScreenshotFile);
     saveScreenshot();
 }

@@ -42,7 +42,7 @@ void PListStringsFileLoader::readDictionary(const std::string& fileName) {
         if (root && std::strcmp(root->Name(), "dict") == 0) dict = root;
     }
     if (!dict) {
-        engine::log("Strings file %s is not a property-list dictionary; using the keys", fileName.c_str());
+        engine::logWarning("Strings file %s is not a property-list dictionary; using the keys", fileName.c_str());
         return;
     }
     // Entries come as <key> followed by its value element.

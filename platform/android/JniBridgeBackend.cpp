@@ -107,7 +107,7 @@ JNIEnv* JniBridgeBackend::getEnv() {
     if (state == JNI_OK) return env;
     if (state != JNI_EDETACHED) return nullptr;
     if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-        engine::log("JNI: could not attach the thread");
+        engine::logError("JNI: could not attach the thread");
         return nullptr;
     }
     pthread_setspecific(attachedThreadKey, vm_);
@@ -117,7 +117,7 @@ JNIEnv* JniBridgeBackend::getEnv() {
 bool JniBridgeBackend::clearException(JNIEnv* env, const char* what, const std::string& name) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
-    engine::log("JNI: exception while %s %s cleared", what, name.c_str());
+    engine::logWarning("JNI: exception while %s %s cleared", what, name.c_str());
     return true;
 }
 
@@ -188,7 +188,7 @@ bool JniBridgeBackend::lookup(engine::StaticMethodInfo& info) {
         // again would raise and clear a Java exception on every call.
         Method method;
         if (!parseSignature(info.signature, method.parameters, method.returnType)) {
-            engine::log("JNI: unsupported signature %s for %s.%s", info.signature.c_str(),
+            engine::logError("JNI: unsupported signature %s for %s.%s", info.signature.c_str(),
                         info.classPath.c_str(), info.methodName.c_str());
         } else if (jclass cls = findClass(env, info.classPath)) {
             method.id =
@@ -214,7 +214,7 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
     JNIEnv* env = getEnv();
     if (!env) return false;
     if (args.size() != method->parameters.size()) {
-        engine::log("JNI: %s.%s takes %zu arguments, given %zu", info.classPath.c_str(),
+        engine::logError("JNI: %s.%s takes %zu arguments, given %zu", info.classPath.c_str(),
                     info.methodName.c_str(), method->parameters.size(), args.size());
         return false;
     }
@@ -230,7 +230,7 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
     bool ready = true;
     for (size_t i = 0; i < args.size() && ready; ++i) {
         if (args[i].kind != method->parameters[i]) {
-            engine::log("JNI: argument %zu of %s.%s has the wrong kind", i,
+            engine::logError("JNI: argument %zu of %s.%s has the wrong kind", i,
                         info.classPath.c_str(), info.methodName.c_str());
             ready = false;
         } else if (args[i].kind == BridgeArg::Kind::String) {

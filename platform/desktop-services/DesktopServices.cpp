@@ -82,24 +82,24 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
 
     // Support menu.
     on(support, "showRateApp", "()V", [](const std::vector<BridgeArg>&) {
-        engine::log("desktop: the player rated the app");
+        engine::logInfo("desktop: the player rated the app");
         reportFromApplicationLayer(kNotificationAppRated);
         return 0;
     });
     on(support, "showFacebookLike", "()V", [](const std::vector<BridgeArg>&) {
-        engine::log("desktop: the player liked the page");
+        engine::logInfo("desktop: the player liked the page");
         reportFromApplicationLayer(kNotificationPageLiked);
         return 0;
     });
     on(support, "postToFacebookWallWithAppLink", "(" + strings(4) + ")V",
        [](const std::vector<BridgeArg>& a) {
-           engine::log("desktop wall post: %s | %s | %s | %s", text(a, 0).c_str(),
+           engine::logInfo("desktop wall post: %s | %s | %s | %s", text(a, 0).c_str(),
                        text(a, 1).c_str(), text(a, 2).c_str(), text(a, 3).c_str());
            KvFacebook::sharedFacebook()->reportEvent(kFacebookWallPosted, nullptr);
            return 0;
        });
     on(support, "showExit", "()V", [quit](const std::vector<BridgeArg>&) {
-        engine::log("desktop: exit");
+        engine::logInfo("desktop: exit");
         if (quit)
             quit();
         else
@@ -108,7 +108,7 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
     });
     on(support, "getBuildType", "()I", [](const std::vector<BridgeArg>&) { return kDesktopBuildType; });
     on(support, "saveScreenshot", "()V", [writableDir](const std::vector<BridgeArg>&) {
-        engine::log("desktop: screenshot saved in %s", writableDir.c_str());
+        engine::logInfo("desktop: screenshot saved in %s", writableDir.c_str());
         return 0;
     });
 
@@ -127,7 +127,7 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
        [inbox](const std::vector<BridgeArg>& a) {
            kvutil::FBRequestResult result =
                inbox.sendRequest(text(a, 0), text(a, 1), text(a, 2), number(a, 3));
-           engine::log("desktop: request sent to %d friends", result.user_size());
+           engine::logInfo("desktop: request sent to %d friends", result.user_size());
            reportWithRecord(kFacebookRequestSent, result.SerializeAsString());
            return 0;
        });
@@ -137,7 +137,7 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
         return 0;
     });
     on(facebook, "PublishToWall", "(" + strings(5) + ")V", [](const std::vector<BridgeArg>& a) {
-        engine::log("desktop wall post: %s", text(a, 0).c_str());
+        engine::logInfo("desktop wall post: %s", text(a, 0).c_str());
         KvFacebook::sharedFacebook()->reportEvent(kFacebookWallPosted, nullptr);
         return 0;
     });
@@ -214,7 +214,7 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
     });
     auto showBoard = [board](const std::vector<BridgeArg>&) {
         std::vector<int> scores = board.read();
-        engine::log("desktop leaderboard (%zu scores)", scores.size());
+        engine::logInfo("desktop leaderboard (%zu scores)", scores.size());
         for (size_t i = 0; i < scores.size(); ++i) engine::log("  %zu. %d", i + 1, scores[i]);
         // Opening the board stands for the player accepting it.
         reportFromApplicationLayer(kNotificationScoreloopAccepted);

@@ -94,7 +94,7 @@ void FriendsInbox::createIfMissing() const {
     if (std::ifstream(path_).good()) return;
     std::ofstream out(path_);
     if (!out) {
-        engine::log("friends inbox: cannot create %s", path_.c_str());
+        engine::logWarningOnce("create " + path_, "friends inbox: cannot create %s", path_.c_str());
         return;
     }
     out << kStarterFile;
@@ -115,7 +115,8 @@ std::vector<FriendsInbox::Line> FriendsInbox::readLines() const {
         size_t count = fieldCount(line.keyword);
         if (count > 0 && end != std::string::npos) line.fields = splitFields(text.substr(end), count);
         if (count == 0 || line.fields.size() != count) {
-            engine::log("friends inbox: line %d ignored (expected friend, helper, request or sent "
+            engine::logWarningOnce(path_ + ":" + std::to_string(number) + ":" + text,
+                                   "friends inbox: line %d ignored (expected friend, helper, request or sent "
                         "with all their fields)",
                         number);
             continue;
@@ -213,7 +214,7 @@ void FriendsInbox::appendLines(const std::vector<std::string>& lines) const {
     }
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     if (!out) {
-        engine::log("friends inbox: cannot write %s", path_.c_str());
+        engine::logWarningOnce("write " + path_, "friends inbox: cannot write %s", path_.c_str());
         return;
     }
     if (needsBreak) out << '\n';

@@ -48,6 +48,6 @@ void JsonLinesLog::append(const std::string& service, const std::string& call,
     }
     line += "}\n";
     std::ofstream out(path_, std::ios::app | std::ios::binary);
-    if (!out) engine::log("analytics log: cannot write %s", path_.c_str());
+    if (!out) engine::logWarningOnce(path_, "analytics log: cannot write %s", path_.c_str());
     out << line;
 }

@@ -24,7 +24,8 @@ std::vector<int> LocalLeaderboard::read() const {
         long value = std::strtol(line.c_str(), &end, 10);
         bool whole = end != line.c_str() && (*end == '\0' || *end == '\r');
         if (!whole || errno == ERANGE || value < 0 || value > 0x7fffffffL) {
-            if (!line.empty()) engine::log("leaderboard: line ignored");
+            if (!line.empty()) engine::logWarningOnce("read " + path_, "leaderboard: a line of %s that is not a score is ignored",
+                                       path_.c_str());
             continue;
         }
         scores.push_back(static_cast<int>(value));
@@ -45,10 +46,10 @@ void LocalLeaderboard::submit(int score) const {
         std::ofstream out(temporary, std::ios::trunc);
         for (int s : scores) out << s << '\n';
         if (!out) {
-            engine::log("leaderboard: cannot write %s", temporary.c_str());
+            engine::logWarningOnce("write " + path_, "leaderboard: cannot write %s", temporary.c_str());
             return;
         }
     }
     if (std::rename(temporary.c_str(), path_.c_str()) != 0)
-        engine::log("leaderboard: cannot replace %s", path_.c_str());
+        engine::logWarningOnce("replace " + path_, "leaderboard: cannot replace %s", path_.c_str());
 }

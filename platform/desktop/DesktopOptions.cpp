@@ -9,10 +9,13 @@ namespace skykick::desktop {
 
 const char* desktopUsage() {
     return "usage: skykick [--scale 1|2] [--size WxH] [--data-dir DIR] [--lang CODE]\n"
-           "               [--resources DIR] [--frames N]\n"
+           "               [--resources DIR] [--frames N] [--verbose]\n"
            "  --size WxH  window size in pixels, any phone shape (for example 1080x2340);\n"
            "              windows wider than 320 use the hd pictures\n"
-           "  mouse = finger, left/right arrows = tilt, Escape = Back key\n";
+           "  --verbose   every log line (also SKYKICK_LOG=debug); by default only\n"
+           "              warnings and errors\n"
+           "  mouse or touch = finger, left/right arrows = tilt, Escape = Back key,\n"
+           "  F11 = fullscreen; the window can be resized\n";
 }
 
 bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::string& error) {
@@ -62,6 +65,8 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::st
                 return false;
             }
             options.frames = n;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;

@@ -11,6 +11,8 @@ struct DesktopOptions {
     /// Window size in pixels from --size WxH; 0 = the design's 320 × 480 times `scale`.
     int width = 0;
     int height = 0;
+    /// Every log line on stderr, debug and info included.
+    bool verbose = false;
     std::string dataDir;
     std::string language;
     std::string resourceDir;

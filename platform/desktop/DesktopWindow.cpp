@@ -3,12 +3,16 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
+#include "Classes/DesignResolutionPolicy.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/Director.h"
+#include "libs/kvutil/Layout.h"
 
 namespace skykick::desktop {
 
@@ -22,6 +26,20 @@ constexpr int kMouseFinger = 0;
 constexpr float kMaxFrameSeconds = 0.1f;
 
 std::atomic<bool> quitRequested{false};
+
+// The frame changed size: the design resolution is fitted to it again by
+// the game's policy. The pictures already loaded are of the set chosen at
+// start, so that set stays.
+void refitDesignResolution(float widthPixels, float heightPixels) {
+    engine::Director* director = engine::Director::getInstance();
+    const float scale = director->getContentScaleFactor();
+    const std::string pictures = director->getResourceDirectory();
+    director->setFrameSize(widthPixels, heightPixels);
+    applyDesignResolutionPolicy(director);
+    director->setContentScaleFactor(scale);
+    director->setResourceDirectory(pictures.c_str());
+    Layout::refreshVisibleRect();
+}
 }  // namespace
 
 void DesktopWindow::requestQuit() { quitRequested = true; }
@@ -33,36 +51,62 @@ DesktopWindow::~DesktopWindow() {
     renderer_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (videoStarted_) SDL_Quit();
+}
+
+bool DesktopWindow::startVideo(std::string& error) {
+    const char* noDisplay = "no display: set DISPLAY, or use skykick-headless";
+    // With no display SDL would fall back to its offscreen driver and run
+    // on without a window; only a driver named on purpose may do that.
+    const char* driverAsked = std::getenv("SDL_VIDEODRIVER");
+    bool asked = driverAsked && *driverAsked;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!asked && !(x11 && *x11) && !(wayland && *wayland)) {
+        error = noDisplay;
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string(noDisplay) + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!asked && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = noDisplay;
+        return false;
+    }
+    return true;
 }
 
 bool DesktopWindow::open() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::log("cannot start SDL video: %s", SDL_GetError());
-        return false;
-    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    int width = options_.width > 0 ? options_.width : static_cast<int>(kDesignWidth) * options_.scale;
-    int height = options_.height > 0 ? options_.height : static_cast<int>(kDesignHeight) * options_.scale;
-    window_ = SDL_CreateWindow("Skykick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    int width =
+        options_.width > 0 ? options_.width : static_cast<int>(kDesignWidth) * options_.scale;
+    int height =
+        options_.height > 0 ? options_.height : static_cast<int>(kDesignHeight) * options_.scale;
+    window_ = SDL_CreateWindow(
+        "Skykick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        engine::log("cannot open the window: %s", SDL_GetError());
+        engine::logError("cannot open the window: %s", SDL_GetError());
         return false;
     }
     glContext_ = SDL_GL_CreateContext(window_);
     if (!glContext_) {
-        engine::log("cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
+        engine::logError("cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
         return false;
     }
-    SDL_GL_SetSwapInterval(1);
+    // Vsync where the display gives it; the loop sleeps to the frame interval otherwise.
+    if (SDL_GL_SetSwapInterval(1) != 0) engine::logDebug("no vsync: %s", SDL_GetError());
     SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
     renderer_ = engine::createRenderer(engine::RendererKind::GLES2);
     if (!renderer_) {
-        engine::log("cannot create the GLES2 renderer");
+        engine::logError("cannot create the GLES2 renderer");
         return false;
     }
     engine::Director* director = engine::Director::getInstance();
@@ -87,7 +131,9 @@ int DesktopWindow::run(engine::Application& application) {
         if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
         director->mainLoop(dt);
         SDL_GL_SwapWindow(window_);
-        // Vsync usually paces the loop; without it, sleep to the frame interval.
+        // Vsync usually paces the loop. Where it does not (a virtual display,
+        // a compositor that returns at once), sleep out the rest of the frame
+        // interval, so that a still menu does not keep a core busy.
         double interval = director->getAnimationInterval();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
@@ -107,27 +153,48 @@ void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
     auto design = [&](int x, int y) {
         return director->convertFramePointToDesign(x * toPixelsX, y * toPixelsY);
     };
+    // Finger positions come as fractions of the window.
+    auto finger = [&](float x, float y) {
+        return director->convertFramePointToDesign(x * pixelWidth_, y * pixelHeight_);
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_MOUSEBUTTONDOWN:
+                // A touchscreen also sends mouse events; its fingers come below.
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
                     touches->touchBegan(kMouseFinger, design(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 if (mouseDown_) touches->touchMoved(kMouseFinger, design(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
                     touches->touchEnded(kMouseFinger, design(e.button.x, e.button.y));
                 }
                 break;
+            case SDL_FINGERDOWN:
+                fingers_.down(e.tfinger.touchId, e.tfinger.fingerId,
+                              finger(e.tfinger.x, e.tfinger.y), *touches);
+                break;
+            case SDL_FINGERMOTION:
+                fingers_.move(e.tfinger.touchId, e.tfinger.fingerId,
+                              finger(e.tfinger.x, e.tfinger.y), *touches);
+                break;
+            case SDL_FINGERUP:
+                fingers_.up(e.tfinger.touchId, e.tfinger.fingerId, finger(e.tfinger.x, e.tfinger.y),
+                            *touches);
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     touches->backKey();
                 if (e.key.keysym.sym == SDLK_LEFT) tiltLeft_ = true;
@@ -138,12 +205,11 @@ void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
                 if (e.key.keysym.sym == SDLK_RIGHT) tiltRight_ = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !inBackground_) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    frameResized();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !inBackground_) {
                     inBackground_ = true;
-                    if (mouseDown_) {
-                        mouseDown_ = false;
-                        touches->cancelAllTouches();
-                    }
+                    cancelAllFingers();
                     application.applicationDidEnterBackground();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && inBackground_) {
                     inBackground_ = false;
@@ -153,6 +219,32 @@ void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
             default: break;
         }
     }
+}
+
+void DesktopWindow::cancelAllFingers() {
+    if (!mouseDown_ && fingers_.fingersDown() == 0) return;
+    mouseDown_ = false;
+    fingers_.forgetAll();
+    engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
+}
+
+void DesktopWindow::frameResized() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (width <= 0 || height <= 0 || (width == pixelWidth_ && height == pixelHeight_)) return;
+    pixelWidth_ = width;
+    pixelHeight_ = height;
+    // A finger held across the change would land somewhere else.
+    cancelAllFingers();
+    refitDesignResolution(static_cast<float>(width), static_cast<float>(height));
+}
+
+void DesktopWindow::toggleFullscreen() {
+    bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::logWarning("cannot change to %s: %s", fullscreen ? "a window" : "fullscreen",
+                           SDL_GetError());
+    frameResized();
 }
 
 void DesktopWindow::sendTilt() {

@@ -3,15 +3,25 @@
 #include <string>
 
 #include "Classes/GameApp.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
+#include "platform/desktop-services/DataDirectoryLock.h"
+#include "platform/desktop-services/DesktopServices.h"
+#include "platform/desktop-services/ProgramStart.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop-services/DesktopServices.h"
 
 #ifndef SKYKICK_DEFAULT_RESOURCE_DIR
 #define SKYKICK_DEFAULT_RESOURCE_DIR "resources"
 #endif
+
+namespace {
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "skykick: %s\n", message.c_str());
+    return 1;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace skykick::desktop;
@@ -22,16 +32,25 @@ int main(int argc, char** argv) {
         std::fputs(desktopUsage(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
+    if (options.verbose) engine::setLogThreshold(engine::LogLevel::Debug);
+
+    // Without a display nothing else is worth starting.
+    DesktopWindow window(options);
+    if (!window.startVideo(error)) return refuse(error);
+
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     if (!options.language.empty()) engine::setLanguageCode(options.language);
     files->addSearchPath(options.resourceDir.empty() ? SKYKICK_DEFAULT_RESOURCE_DIR
                                                      : options.resourceDir);
 
+    // One copy per data directory; released when the program ends.
+    DataDirectoryLock lock;
+    if (!takeDataDirectory(files->getWritablePath(), "skykick", lock, error)) return refuse(error);
+
     // The desktop stands in for the device services with local files.
     registerDesktopServices(files->getWritablePath(), [] { DesktopWindow::requestQuit(); });
 
-    DesktopWindow window(options);
     if (!window.open()) return 1;
     GameApp application;
     return window.run(application);

@@ -34,7 +34,7 @@ const char* headlessUsage() {
            "                        [--games N] [--lang CODE] [--size WxH] [--screenshot FILE]\n"
            "                        [--resources DIR] [--input FILE]\n"
            "                        [--screenshot-at FRAME:FILE]... [--audio-out FILE]\n"
-           "                        [--kicks-out FILE]\n"
+           "                        [--kicks-out FILE] [--verbose]\n"
            "  --data-dir DIR     writable directory (default: a new temporary directory)\n"
            "  --seed N           srand48 seed before the first frame (default 1)\n"
            "  --frames N         stop after N frames of 1/60 s\n"
@@ -54,6 +54,8 @@ const char* headlessUsage() {
            "                     735 sample frames per game frame (the same run gives\n"
            "                     the same bytes)\n"
            "  --kicks-out FILE   the frame of every kick the game counted, one a line\n"
+           "  --verbose          every log line (also SKYKICK_LOG=debug); by default\n"
+           "                     only warnings and errors\n"
            "Without --autoplay the run stays where the player leaves it: the loading\n"
            "screen, then the main menu.\n"
            "Prints one JSON line per finished game.\n";
@@ -158,6 +160,8 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             (arg == "--audio-out" ? options.audioOut : options.kicksOut) = v;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             error.clear();
             return false;

@@ -35,6 +35,8 @@ struct HeadlessOptions {
     std::string audioOut;
     /// Text file of the frames in which the game counted a kick; empty = none.
     std::string kicksOut;
+    /// Every log line on stderr, debug and info included.
+    bool verbose = false;
 };
 
 const char* headlessUsage();

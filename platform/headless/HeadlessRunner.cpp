@@ -18,6 +18,7 @@
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DeviceRandom.h"
+#include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
@@ -30,7 +31,9 @@
 #include "platform/headless/AutoplayBot.h"
 #include "platform/headless/ScriptedInput.h"
 #if SKYKICK_HAVE_DESKTOP_SERVICES
+#include "platform/desktop-services/DataDirectoryLock.h"
 #include "platform/desktop-services/DesktopServices.h"
+#include "platform/desktop-services/ProgramStart.h"
 #endif
 
 namespace skykick::headless {
@@ -79,16 +82,6 @@ bool prepareDataDir(const std::string& requested, std::string& dir, std::ostream
         }
         dir = buffer.get();
         return true;
-    }
-    struct stat st {};
-    if (stat(requested.c_str(), &st) != 0) {
-        if (mkdir(requested.c_str(), 0700) != 0) {
-            err << "skykick-headless: cannot make --data-dir '" << requested << "': " << std::strerror(errno) << "\n";
-            return false;
-        }
-    } else if (!S_ISDIR(st.st_mode)) {
-        err << "skykick-headless: --data-dir '" << requested << "' is not a directory\n";
-        return false;
     }
     dir = requested;
     return true;
@@ -156,6 +149,7 @@ void deliver(const ScriptedEvent& event, GameApp& application) {
 }  // namespace
 
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.verbose) engine::setLogThreshold(engine::LogLevel::Debug);
     std::string dataDir;
     if (!prepareDataDir(options.dataDir, dataDir, err)) return 1;
 
@@ -175,6 +169,13 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     // The split test's variant draw follows the seed too, so a first start repeats.
     engine::fixDeviceRandom(static_cast<uint64_t>(options.seed));
 #if SKYKICK_HAVE_DESKTOP_SERVICES
+    // One copy per data directory, as for the windowed game.
+    DataDirectoryLock lock;
+    std::string refusal;
+    if (!takeDataDirectory(dataDir, "skykick-headless", lock, refusal)) {
+        err << "skykick-headless: " << refusal << "\n";
+        return 1;
+    }
     registerDesktopServices(files->getWritablePath());
 #endif
 

@@ -30,7 +30,7 @@ GLuint compileShader(GLenum type, const std::string& source, const std::string& 
     if (!ok) {
         char info[512] = {0};
         glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
-        log("GLES2Renderer: shader of %s does not compile: %s", key.c_str(), info);
+        logError("GLES2Renderer: shader of %s does not compile: %s", key.c_str(), info);
         glDeleteShader(shader);
         return 0;
     }
@@ -127,7 +127,7 @@ bool GLES2Renderer::prepareProgram(GLProgram* program) {
         if (!ok) {
             char info[512] = {0};
             glGetProgramInfoLog(name, sizeof info - 1, nullptr, info);
-            log("GLES2Renderer: program %s does not link: %s", key.c_str(), info);
+            logError("GLES2Renderer: program %s does not link: %s", key.c_str(), info);
             glDeleteProgram(name);
             name = 0;
         }
@@ -245,7 +245,7 @@ bool GLES2Renderer::onPushRenderTarget(Texture2D* target) {
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frameFramebuffer_));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("GLES2Renderer: render target %dx%d is incomplete (0x%x)", target->getPixelsWide(),
+        logError("GLES2Renderer: render target %dx%d is incomplete (0x%x)", target->getPixelsWide(),
             target->getPixelsHigh(), status);
         glDeleteFramebuffers(1, &fbo);
         return false;

@@ -51,13 +51,13 @@ bool ensureContext() {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
-        log("OffscreenSurface: eglGetPlatformDisplayEXT is missing");
+        logError("OffscreenSurface: eglGetPlatformDisplayEXT is missing");
         return false;
     }
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        log("OffscreenSurface: no surfaceless EGL display (0x%x)", eglGetError());
+        logError("OffscreenSurface: no surfaceless EGL display (0x%x)", eglGetError());
         return false;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
@@ -68,7 +68,7 @@ bool ensureContext() {
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
     if (context == EGL_NO_CONTEXT) {
-        log("OffscreenSurface: cannot create an ES 2.0 context (0x%x)", eglGetError());
+        logError("OffscreenSurface: cannot create an ES 2.0 context (0x%x)", eglGetError());
         return false;
     }
     s.display = display;
@@ -85,7 +85,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::create(int widthPixels, int 
     if (!ensureContext()) return nullptr;
     SharedContext& s = shared();
     if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
-        log("OffscreenSurface: eglMakeCurrent failed (0x%x)", eglGetError());
+        logError("OffscreenSurface: eglMakeCurrent failed (0x%x)", eglGetError());
         return nullptr;
     }
     std::unique_ptr<OffscreenSurface> surface(new OffscreenSurface());
@@ -103,7 +103,7 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::create(int widthPixels, int 
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->colorBuffer_, 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("OffscreenSurface: framebuffer incomplete (0x%x)", status);
+        logError("OffscreenSurface: framebuffer incomplete (0x%x)", status);
         return nullptr;
     }
     glViewport(0, 0, widthPixels, heightPixels);

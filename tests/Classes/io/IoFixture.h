@@ -43,6 +43,9 @@ protected:
         engine::setLanguageCode("en");
         engine::fixWallClock(kStartTime);
         engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        engine::setLevelLogSink([this](engine::LogLevel level, const std::string& line) {
+            if (level >= engine::LogLevel::Warning) warningLines.push_back(line);
+        });
         resetServices();
         recordBridgeCalls();
         KvNotificationQueue::sharedQueue()->checkNotifications(0);
@@ -55,6 +58,7 @@ protected:
         resetServices();
         engine::InProcessBridge::getInstance()->unregisterAll();
         engine::setLogSink(nullptr);
+        engine::setLevelLogSink(nullptr);
         engine::unfixWallClock();
         engine::setLanguageCode("");
         engine::FileUtils::getInstance()->setSearchPaths(savedRoots_);
@@ -105,6 +109,8 @@ protected:
 
     std::vector<std::string> calls;
     std::vector<std::string> logLines;
+    /// The lines a player's terminal shows.
+    std::vector<std::string> warningLines;
     std::vector<std::pair<int, int>> delivered;
 
 private:

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Classes/io/RecordFile.h"
+#include "libs/kvutil/KvPlayerNotice.h"
 #include "tests/Classes/io/IoFixture.h"
 
 namespace {
@@ -120,13 +121,17 @@ protected:
     template <class T>
     void expectKeptAside() {
         const DamagedCase& c = GetParam();
+        const size_t shownBefore = KvPlayerNotice::shownTexts().size();
         writeData(c.fileName, c.bytes);
         T record;
         EXPECT_FALSE(parseFromFile(c.fileName, record));
         EXPECT_EQ(record.ByteSizeLong(), 0u) << "a damaged record starts from its defaults";
         EXPECT_FALSE(dataExists(c.fileName));
         EXPECT_EQ(readData(std::string(c.fileName) + ".damaged"), c.bytes) << "the bytes are kept";
-        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(warningLines.size(), 1u);
+        ASSERT_EQ(KvPlayerNotice::shownTexts().size(), shownBefore + 1) << "the player is told too";
+        EXPECT_NE(KvPlayerNotice::shownTexts().back().find(std::string(c.fileName) + ".damaged"),
+                  std::string::npos);
 
         // A second damaged file never replaces the first one kept.
         const std::string second = std::string("\xFF\xFF", 2) + c.bytes;
