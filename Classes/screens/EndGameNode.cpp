@@ -1,5 +1,6 @@
 #include "Classes/screens/EndGameNode.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/Director.h"
@@ -37,7 +38,11 @@ constexpr float kCoinCountBottomMargin = 5.f;
 constexpr float kButtonsBelowCoins = 10.f;
 // The score value sits this far right of the middle, beside its caption.
 constexpr float kValueGap = 10.f;
+// A caption or value longer than its half of the screen (a long language)
+// shrinks to keep this much room from the screen's side.
+constexpr float kSideMargin = 10.f;
 constexpr float kUnlockItemTopMargin = 60.f;
+constexpr float kDesignHeight = 480.f;
 constexpr int kUnlockItemAboveScore = 26;
 constexpr float kShopSideMargin = 20.f;
 constexpr float kShopHighscoreMargin = 5.f;
@@ -94,7 +99,8 @@ bool EndGameNode::init() {
     Layout(coinsCaption_).belowOf(bestKickValue_, 0).setPosition();
     addChild(coinsCaption_);
 
-    coinCount_ = CoinCount::create(kCoinCountSmall, Player::sharedPlayer()->getCoins(), "");
+    // The coins won in the same size of figures as the captions.
+    coinCount_ = CoinCount::create(kCoinCountMedium, Player::sharedPlayer()->getCoins(), "");
     coinCount_->setAnchorPoint(Vec2(0, 0.5f));
     Layout(coinCount_).alignBottomWith(coinsCaption_, kCoinCountBottomMargin).setPosition();
     addChild(coinCount_);
@@ -163,12 +169,23 @@ void EndGameNode::showWithGameState(GameState* state, engine::Node* worldNode) {
         Layout(caption).leftOf(R, 0).setPosition();
         Layout(value).rightOf(R, 0).setPosition();
         t += kRowStepSeconds;
+        // Each half of the screen holds its text: the caption ends at the
+        // middle, the value starts just right of it.
+        const engine::Rect leftHalf(R.origin.x + kSideMargin, R.origin.y, R.size.width / 2 - kSideMargin, R.size.height);
+        const engine::Rect rightHalf(R.getMidX() + kValueGap, R.origin.y, R.size.width / 2 - kValueGap - kSideMargin,
+                                     R.size.height);
+        caption->setScale(Layout::fitScale(caption, leftHalf, 0));
+        value->setScale(Layout::fitScale(value, rightHalf, 0));
         Vec2 captionTarget =
-            Layout(caption).horizontalCenterOf(R, -(caption->getContentSize().width / 2)).getPosition();
+            Layout(caption)
+                .horizontalCenterOf(R, -(caption->getContentSize().width * caption->getScaleX() / 2))
+                .getPosition();
         caption->runAction(Sequence::create(
             {DelayTime::create(t), engine::EaseExponentialOut::create(MoveTo::create(kMoveSeconds, captionTarget))}));
         Vec2 valueTarget =
-            Layout(value).horizontalCenterOf(R, value->getContentSize().width / 2 + kValueGap).getPosition();
+            Layout(value)
+                .horizontalCenterOf(R, value->getContentSize().width * value->getScaleX() / 2 + kValueGap)
+                .getPosition();
         value->runAction(
             Sequence::create({DelayTime::create(t), EaseBackOut::create(MoveTo::create(kMoveSeconds, valueTarget))}));
         t += kMoveSeconds;
@@ -179,10 +196,14 @@ void EndGameNode::showWithGameState(GameState* state, engine::Node* worldNode) {
 
     if (playingForFeature && unlockItem_) {
         unlockItem_->setVisible(true);
-        if (highscore)
-            Layout(unlockItem_).alignTopWith(R, kUnlockItemTopMargin).setPosition();
-        else
+        if (highscore) {
+            // On a screen lower than the design (a tablet) the bar keeps its
+            // distance from the middle instead, clear of the New Highscore text.
+            const float lostHeight = std::max(0.f, kDesignHeight - R.size.height);
+            Layout(unlockItem_).alignTopWith(R, std::max(0.f, kUnlockItemTopMargin - lostHeight)).setPosition();
+        } else {
             Layout(unlockItem_).aboveOf(scoreCaption_, kUnlockItemAboveScore).setPosition();
+        }
         Layout(unlockItem_).leftOf(R, 0).setPosition();
         if (unlockedNow_) unlockNode_->hideUnlock();
         featureIndex_ = state->getFeatureUnlockIndexAtStart() ? 1 : 0;

@@ -30,6 +30,14 @@ constexpr float kLiveScaleMeters = 50.f;
 constexpr float kPraiseScaleMin = 1.5f;
 constexpr float kPraiseScaleMax = 2.f;
 const char* const kDefaultPraise = "Superb!";
+// The word grows by this much at the top of its pop.
+constexpr float kPraisePulse = 0.5f;
+// Room kept between a praise word at its largest and the screen's sides.
+constexpr float kPraiseMargin = 10.f;
+// Room between the height label and the praise word at its largest.
+constexpr float kPraiseGap = 2.f;
+
+float praiseScale(int level) { return std::clamp(level * 2.f / 10.f + 1.f, kPraiseScaleMin, kPraiseScaleMax); }
 
 Rect visibleRect() {
     engine::Director* d = engine::Director::getInstance();
@@ -61,11 +69,11 @@ bool Praise::init() {
                            engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0.8f)),
                                                      engine::ScaleTo::create(0.1f, 0)}));
     for (int l = 1; l <= kPraiseLevels; ++l) {
-        float s = std::clamp(l * 2.f / 10.f + 1.f, kPraiseScaleMin, kPraiseScaleMax);
+        float s = praiseScale(l);
         engine::assignRetained(praisePop_[l],
                                engine::Sequence::create({engine::DelayTime::create(0),
                                                          engine::EaseBackOut::create(engine::ScaleTo::create(0.1f, s)),
-                                                         engine::ScaleTo::create(0.1f, s + 0.5f),
+                                                         engine::ScaleTo::create(0.1f, s + kPraisePulse),
                                                          engine::EaseElasticIn::create(engine::ScaleTo::create(0.5f, s)),
                                                          engine::ScaleTo::create(0.1f, 0)}));
     }
@@ -73,7 +81,11 @@ bool Praise::init() {
     heightLabel_ = bitmapLabel("0", kPraiseFont);
     praiseLabel_ = bitmapLabel("", kPraiseFont);
     addChild(heightLabel_);
-    addChild(praiseLabel_);
+    // The word pops inside a holder whose own scale makes a long word fit the
+    // screen at the top of its pop; the pop itself stays the same for every word.
+    praiseFit_ = engine::Node::create();
+    praiseFit_->addChild(praiseLabel_);
+    addChild(praiseFit_);
     heightLabel_->setVisible(false);
     praiseLabel_->setVisible(false);
     return true;
@@ -156,16 +168,24 @@ void Praise::givePraise() {
         LocalizedString(StringsPropertiesLoader::sharedLoader()->getString(key, kDefaultPraise));
     praiseLabel_->setString(word);
     praiseLabel_->setVisible(true);
-    Layout(praiseLabel_)
-        .horizontalCenterOf(visibleRect(), 0)
-        .belowOf(heightLabel_, praiseLabel_->getContentSize().height / 2)
-        .setPosition();
-
+    const int pop = std::clamp(level, 1, kPraiseLevels);
+    const float peak = praiseScale(pop) + kPraisePulse;
+    praiseLabel_->setPosition(engine::Vec2());
     praiseLabel_->setScale(0);
+    const float fit = Layout::fitScale(praiseLabel_, visibleRect(), kPraiseMargin, peak) / peak;
+    praiseFit_->setScale(fit);
+    // Below the height label by half the word's height at the top of its pop,
+    // so that the two never cover each other.
+    const float halfPeakHeight = praiseLabel_->getContentSize().height * peak * fit / 2;
+    praiseFit_->setPosition(Layout(praiseLabel_)
+                                .horizontalCenterOf(visibleRect(), 0)
+                                .belowOf(heightLabel_, halfPeakHeight + kPraiseGap)
+                                .getPosition());
+
     // To s = clamp(level × 2 / 10 + 1, 1.5, 2): after a delay of 0 s, ease
     // back-out to s over 0.1 s, to s + 0.5 over 0.1 s, ease elastic-in back to
     // s over 0.5 s, to 0 over 0.1 s.
-    praiseLabel_->runAction(praisePop_[std::clamp(level, 1, kPraiseLevels)]);
+    praiseLabel_->runAction(praisePop_[pop]);
 
     if (delegate_) delegate_->praiseGiven(praiseHeight_);
 }

@@ -57,6 +57,7 @@ private:
     bool praised_ = false;
     bool pending_ = false;
     engine::LabelBMFont* heightLabel_ = nullptr;
+    engine::Node* praiseFit_ = nullptr;
     engine::LabelBMFont* praiseLabel_ = nullptr;
     // The animations are made once and run again on every praise (running
     // an action again restarts it), so a praise during play allocates

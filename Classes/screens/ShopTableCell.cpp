@@ -24,6 +24,7 @@ constexpr float kDescriptionBottom = 10.f;
 /// The coin tag sticks out over the top right corner.
 constexpr float kPriceTagTop = -5.f;
 constexpr float kPriceTagRight = -20.f;
+constexpr float kPriceTagScreenMargin = 2.f;
 constexpr float kPriceFontSize = 18.f;
 }  // namespace
 
@@ -81,6 +82,13 @@ bool ShopTableCell::init() {
     setContentSize(engine::Size(visible.width, backgroundSize.height));
     Layout(background_)
         .centerOfRect(engine::Rect(0, 0, visible.width, backgroundSize.height))
+        .setPosition();
+    // The tag sticks out at the row's top right, but never past the screen's
+    // side: the row is as wide as the screen, centred on the background.
+    const float sideRoom = (visible.width - backgroundSize.width) / 2;
+    Layout(priceTag_)
+        .keepInside(engine::Rect(-sideRoom, -backgroundSize.height, visible.width, 3 * backgroundSize.height),
+                    kPriceTagScreenMargin)
         .setPosition();
     return true;
 }

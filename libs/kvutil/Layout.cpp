@@ -1,5 +1,8 @@
 #include "libs/kvutil/Layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -224,3 +227,32 @@ Layout& Layout::centerIn(const Size& size) {
 }
 
 Layout& Layout::centerInParent(const Node* parent) { return centerIn(parent->getContentSize()); }
+
+// --- the fit rule
+
+float Layout::fitScale(const Node* node, const Rect& r, float m, float scale) {
+    const Size& s = node->getContentSize();
+    float fit = scale;
+    if (s.width > 0.f) fit = std::min(fit, std::max(0.f, r.size.width - 2 * m) / s.width);
+    if (s.height > 0.f) fit = std::min(fit, std::max(0.f, r.size.height - 2 * m) / s.height);
+    return fit;
+}
+
+Layout& Layout::keepInside(const Rect& r, float m) {
+    Box n = boxOf(node_);
+    auto clamp = [](float pos, float size, float scale, float anchor, float low, float high) {
+        const float extent = size * std::abs(scale);
+        const float minPos = low + extent * anchor, maxPos = high - extent * (1 - anchor);
+        if (minPos > maxPos) return (low + high) / 2 + extent * (anchor - 0.5f);
+        return std::min(std::max(pos, minPos), maxPos);
+    };
+    position_.x = clamp(position_.x, n.w, n.sx, n.ax, r.origin.x + m, r.origin.x + r.size.width - m);
+    position_.y = clamp(position_.y, n.h, n.sy, n.ay, r.origin.y + m, r.origin.y + r.size.height - m);
+    return *this;
+}
+
+Layout& Layout::fitInside(const Rect& r, float m) {
+    const float fit = fitScale(node_, r, m, std::max(std::abs(node_->getScaleX()), std::abs(node_->getScaleY())));
+    if (std::abs(node_->getScaleX()) > fit || std::abs(node_->getScaleY()) > fit) node_->setScale(fit);
+    return keepInside(r, m);
+}

@@ -72,6 +72,19 @@ public:
     Layout& centerIn(const engine::Size& size);
     Layout& centerInParent(const engine::Node* parent);
 
+    // --- the fit rule: nothing a player must read leaves its rectangle
+    /// The largest scale, at most `scale`, at which the node's content
+    /// (its aspect kept) fits inside `rect` less `margin` on every side.
+    /// A node with no size keeps `scale`.
+    static float fitScale(const engine::Node* node, const engine::Rect& rect, float margin, float scale = 1.f);
+    /// Moves the pending position as little as needed for the node's box
+    /// (its scale and anchor counted) to lie inside `rect` less `margin`; a
+    /// box larger than that room is centred in it.
+    Layout& keepInside(const engine::Rect& rect, float margin);
+    /// Scales the node down (never up) to `fitScale`, at once, then
+    /// `keepInside`: a label that would leave the rectangle fits in it.
+    Layout& fitInside(const engine::Rect& rect, float margin);
+
 private:
     engine::Node* node_;
     engine::Vec2 position_;

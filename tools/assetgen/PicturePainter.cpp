@@ -1032,7 +1032,7 @@ void paintFacebookPanel(Canvas& c) {
     c.stroke(fb, 3.5);
     cairo_new_path(cr);
     // The left part carries the game's black text; the right part a gift.
-    const double gx = 205, gy = 48;
+    const double gx = 205, gy = h * 0.48;
     c.roundedRect(gx - 24, gy - 10, 48, 34, 4);
     c.fillVertical(Color::hex(0xFF6F60), kRed.shade(-0.2), gy - 10, gy + 24);
     c.stroke(kInk, 1.5);
@@ -1054,7 +1054,7 @@ void paintFacebookPanel(Canvas& c) {
     }
     cairo_new_path(cr);
     for (int i = 0; i < 3; ++i) {
-        c.star(165 + i * 34 - (i == 1 ? 0 : 2), 84 - (i == 1 ? 4 : 0), 4, 1.8, 5);
+        c.star(165 + i * 34 - (i == 1 ? 0 : 2), h - 16 - (i == 1 ? 4 : 0), 4, 1.8, 5);
         c.fill(kGold);
         cairo_new_path(cr);
     }
@@ -1091,7 +1091,7 @@ void paintShopItemCoins(Canvas& c) {
     c.stroke(kGold, 1.8);
     cairo_new_path(c.cr());
     c.gloss(1, 1, w - 2, h - 3, h / 2, 0.3);
-    drawCoin(c, h / 2 - 1, h / 2 - 0.5, h / 2 - 4);
+    drawCoin(c, h / 2 - 3, h / 2 - 0.5, h / 2 - 6);
 }
 
 void paintLevelHole(Canvas& c) {

@@ -100,9 +100,12 @@ inline constexpr PictureSpec kPictures[] = {
     {"like.png",                         130,  50, Wrap::Clamp},
     {"shop-button.png",                  130,  50, Wrap::Clamp},
     {"leaderboard-button.png",           130,  50, Wrap::Clamp},
-    {"back-btn.png",                      80,  36, Wrap::Clamp},
+    // 44 high: a finger needs 40 points.
+    {"back-btn.png",                      80,  44, Wrap::Clamp},
     {"badge.png",                         28,  28, Wrap::Clamp},
-    {"facebook-panel.png",               260, 100, Wrap::Clamp},
+    // 94 high: on a 3:4 tablet the prize badge on its top edge stays below
+    // the Shop and Scores buttons; three lines of friends' names still fit.
+    {"facebook-panel.png",               260,  94, Wrap::Clamp},
     {"smiley.png",                        32,  32, Wrap::Clamp},
     {"friend-unlock.png",                 64,  64, Wrap::Clamp},
     // Shop.
@@ -110,7 +113,10 @@ inline constexpr PictureSpec kPictures[] = {
     // panel's feature bar (60 points below the top) it stays clear of the New
     // Highscore text 30 points above the score row.
     {"shop-item-background.png",         300,  70, Wrap::Clamp},
-    {"shop-item-coins.png",               90,  28, Wrap::Clamp},
+    // The price is centred in the tag and the coin sits at its left end: 94
+    // wide leaves "2 000" clear of the coin, and the tag, kept on the screen,
+    // clear of a row's seventh level hole.
+    {"shop-item-coins.png",               94,  28, Wrap::Clamp},
     {"shop-item-level-hole.png",          22,  22, Wrap::Clamp},
     {"shop-item-level-hole-fill.png",     22,  22, Wrap::Clamp},
     {"ball-kick-icon.png",                52,  52, Wrap::Clamp},

@@ -1,13 +1,19 @@
-// The main menu, the shop, a game and the end panel on the phone and tablet
-// shapes of today, set up as the application start sets them up: tall
-// phones show the whole 320-point play field and more sky, tablets lose a
-// little height. The nodes that matter must stay inside the visible
-// rectangle, and both side walls of the play field show, 320 points apart.
-// Each shape runs in a process of its own, since the visible rectangle is
-// measured once per process.
+// Every screen on the phone and tablet shapes of today, in every language
+// the game ships: 2:3, 3:4, 10:16, 9:16, 9:19.5 and 9:20 frames, set up as
+// the application start sets them up. Tall phones see the whole 320-point
+// play field with more sky; tablets lose a little height. Each screen is
+// checked from its node tree (NodeTreeCheck: inside the visible rectangle,
+// nothing covered, buttons big enough to touch) and drawn to a picture
+// under the build tree for a person to look at. Each shape and language
+// runs in a process of its own, since the visible rectangle is measured
+// once per process.
+//
+// To add a screen, append a step to `kScreens`: it builds the screen on
+// `scene`, lets it settle and returns its faults from a NodeTreeCheck.
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,193 +21,329 @@
 #include "Classes/DesignResolutionPolicy.h"
 #include "Classes/GameState.h"
 #include "Classes/io/Player.h"
+#include "Classes/screens/Dialogs.h"
 #include "Classes/screens/EndGameNode.h"
 #include "Classes/screens/FillBar.h"
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/GameScreenUI.h"
 #include "Classes/screens/MainMenu.h"
+#include "Classes/screens/Praise.h"
 #include "Classes/screens/ShopScreen.h"
+#include "Classes/screens/ShopTableCell.h"
+#include "Classes/screens/TouchAnywhereMenu.h"
+#include "Classes/screens/UnlockFeatureNode.h"
+#include "Classes/screens/YesNoDialog.h"
 #include "Classes/screens/nodes/CoinCount.h"
 #include "Classes/screens/nodes/FacebookPanelNode.h"
 #include "Classes/screens/nodes/ScaleImageMenuItem.h"
-#include "Classes/play/Box2dAdapter.h"
+#include "NodeTreeCheck.h"
 #include "ScreensFixture.h"
-#include "engine/label/LabelBMFont.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/TableViewCell.h"
+#include "libs/kvutil/nodes/KvTableView.h"
 #include "libs/kvutil/Layout.h"
+#include "Classes/play/Box2dAdapter.h"
 
 namespace {
 
+using skykick::test::NodeTreeCheck;
 using skykick::test::ScreensFixture;
 
 struct Shape {
     const char* name;
-    int width;   // frame pixels
+    int width;  // frame pixels
     int height;
 };
 
-class ScreenShapesTest : public ScreensFixture, public ::testing::WithParamInterface<Shape> {
+struct Case {
+    Shape shape;
+    const char* language;
+};
+
+class ScreenShapesTest : public ScreensFixture, public ::testing::WithParamInterface<Case> {
 protected:
     /// Sets the frame up as the application start does for this frame size.
-    bool attach(const Shape& shape) {
-        surface_ = engine::OffscreenSurface::create(shape.width, shape.height);
+    bool attach(const Case& c) {
+        surface_ = engine::OffscreenSurface::create(c.shape.width, c.shape.height);
         if (!surface_ || !surface_->makeCurrent()) return false;
         engine::Director* d = engine::Director::getInstance();
         surface_->attachToDirector(1.f);
         applyDesignResolutionPolicy(d);
         scene->setContentSize(d->getWinSize());
+        engine::setLanguageCode(c.language);
         renderer_ = engine::createRenderer(engine::RendererKind::GLES2);
         mkdir(SKYKICK_SCREENSHOT_DIR, 0755);
+        tag_ = std::string(c.shape.name) + "-" + c.language + "-";
         return true;
     }
-    bool shoot(const std::string& name) {
+    /// Draws the stage into `shape-<frame>-<language>-<name>.png`.
+    int shoot(const std::string& name) {
         engine::Director* d = engine::Director::getInstance();
         surface_->makeCurrent();
         d->setRenderer(renderer_.get());
         d->drawScene();
         d->setRenderer(nullptr);
-        return surface_->savePng(std::string(SKYKICK_SCREENSHOT_DIR) + "/" + name + ".png");
-    }
-    /// Whether the node's box, in world space, lies inside the visible part
-    /// of the screen (half a point of rounding allowed); a miss is printed.
-    bool visible(const engine::Node* node, const char* what) {
-        const engine::Size& s = node->getContentSize();
-        engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-        engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(s.width, s.height));
-        engine::Rect v = Layout::visibleRect();
-        constexpr float kSlack = 0.5f;
-        bool inside = std::min(a.x, b.x) >= v.getMinX() - kSlack && std::max(a.x, b.x) <= v.getMaxX() + kSlack &&
-                      std::min(a.y, b.y) >= v.getMinY() - kSlack && std::max(a.y, b.y) <= v.getMaxY() + kSlack;
-        if (!inside)
-            std::fprintf(stderr, "%s out of the visible rect (%.1f %.1f %.1f %.1f): box %.1f %.1f - %.1f %.1f\n", what,
-                         v.getMinX(), v.getMinY(), v.getMaxX(), v.getMaxY(), a.x, a.y, b.x, b.y);
-        return inside;
+        return surface_->savePng(std::string(SKYKICK_SCREENSHOT_DIR) + "/shape-" + tag_ + name + ".png") ? 0 : 1;
     }
     void clearStage() {
         scene->removeAllChildrenWithCleanup(true);
         engine::AutoreleasePool::getInstance().drain();
     }
-
-    /// Runs the four screens on this shape; the number of nodes cut off.
-    int walk(const Shape& shape) {
-        if (!attach(shape)) return 100;
-        std::string tag = std::string("shape-") + shape.name + "-";
-        int cut = 0;
+    /// A player who has played and has coins for some upgrades.
+    static void veteran() {
         Player* player = Player::sharedPlayer();
         player->setPlayedOneGame(true);
+        player->setShownMainMenuTutorial(true);
         player->setGamesPlayed(3);
         player->setBestScore(500);
         player->setCoins(400);
         player->save();
-
-        MainMenu* menu = MainMenu::create();
-        scene->addChild(menu);
-        advance(2.5f);
-        if (!shoot(tag + "main-menu")) ++cut;
-        for (int t : {MainMenu::kPlayTag, MainMenu::kRateTag, MainMenu::kLikeTag})
-            for (engine::Node* child : menu->getChildren())
-                if (engine::Node* item = child->getChildByTag(t)) cut += !visible(item, "menu button");
-        cut += !visible(menu->getShopItem(), "shop button");
-        cut += !visible(menu->getLeaderboardItem(), "leaderboard button");
-        cut += !visible(menu->getFacebookPanel(), "facebook panel");
-        clearStage();
-
-        ShopScreen* shop = ShopScreen::create(false);
-        scene->addChild(shop);
-        advance(1.f);
-        if (!shoot(tag + "shop")) ++cut;
-        cut += !visible(shop->getCoinCount(), "shop coin count");
-        clearStage();
-
-        GameScreen* game = GameScreen::create();
-        scene->addChild(game);
-        advance(1.f);
-        game->getGameScreenUI()->setDistance(12345);
-        if (!shoot(tag + "game")) ++cut;
-        cut += playFieldWalls(game);
-        cut += !visible(game->getGameScreenUI()->getScoreLabel(), "score label");
-        cut += !visible(game->getGameScreenUI()->getFillBar(), "charge bar");
-        clearStage();
-
-        EndGameNode* panel = EndGameNode::create();
-        scene->addChild(panel);
-        GameState state;
-        state.setGameStarted(true);
-        state.setGameFinished(true);
-        state.setTotalDistance(8765.f);
-        state.setHighestKick(57);
-        state.setBestScoreAtGameStart(100);
-        state.setCoinsAtEnd(400);
-        state.setPlayingForFeatureUnlock(true);
-        state.setFeatureUnlockPercentAtStart(0.3f);
-        state.setFeatureUnlockPercentAtEnd(0.6f);
-        panel->showWithGameState(&state, nullptr);
-        advance(5.f);
-        if (!shoot(tag + "end-panel")) ++cut;
-        cut += !visible(panel->getScoreValue(), "score value");
-        cut += !visible(panel->getCoinCount(), "coins won");
-        cut += !visible(panel->getNewHighscoreLabel(), "new highscore label");
-        cut += !visible(panel->getShareItem(), "share button");
-        clearStage();
-        return cut;
     }
 
-    /// Both side walls of the play field show, 320 points apart; faults.
-    int playFieldWalls(GameScreen* game) {
-        float left = 1e9f, right = -1e9f;
-        for (b2Body* body = game->getWorld()->GetBodyList(); body; body = body->GetNext())
-            for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-                auto* edge = dynamic_cast<b2EdgeShape*>(f->GetShape());
-                // The side walls are the upright edges.
-                if (!edge || edge->m_vertex1.x != edge->m_vertex2.x) continue;
-                float x = game->getWorldNode()->convertToWorldSpace(engine::Vec2(edge->m_vertex1.x * 32.f, 0)).x;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        const engine::Rect v = Layout::visibleRect();
+    int mainMenuWithTutorial();
+    int mainMenuWithBestScore();
+    int shopWithQuestion();
+    int gameWithHudAndPraise();
+    int endPanelOfAHighscore();
+    int everyQuestion();
+
+    /// Both side walls of the play field show, 320 points apart.
+    int playFieldWalls(GameScreen* game);
+
+    int walk(const Case& c) {
+        if (!attach(c)) return 100;
         int faults = 0;
-        if (left < v.getMinX() - 0.5f || right > v.getMaxX() + 0.5f) {
-            std::fprintf(stderr, "a side wall is off the screen: %.1f and %.1f, visible %.1f - %.1f\n", left, right,
-                         v.getMinX(), v.getMaxX());
-            ++faults;
-        }
-        if (std::abs(right - left - 320.f) > 0.5f) {
-            std::fprintf(stderr, "the play field is %.1f points wide, not 320\n", right - left);
-            ++faults;
+        for (auto step : {&ScreenShapesTest::mainMenuWithTutorial, &ScreenShapesTest::mainMenuWithBestScore,
+                          &ScreenShapesTest::shopWithQuestion, &ScreenShapesTest::gameWithHudAndPraise,
+                          &ScreenShapesTest::endPanelOfAHighscore, &ScreenShapesTest::everyQuestion}) {
+            faults += (this->*step)();
+            clearStage();
         }
         return faults;
     }
 
     std::unique_ptr<engine::OffscreenSurface> surface_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::string tag_;
 };
 
-TEST_P(ScreenShapesTest, NothingThatMattersIsCutOff) {
-    const Shape shape = GetParam();
+int ScreenShapesTest::mainMenuWithTutorial() {
+    Player::resetSharedPlayerForTesting();  // a new player
+    MainMenu* menu = MainMenu::create();
+    scene->addChild(menu);
+    advance(2.5f);  // the buttons slid in, the tutorial's message popped up
+    NodeTreeCheck check("main menu, tutorial");
+    check.overlay(menu->getTutorialDialog());
+    check.badgeOn(menu->getNotifyPrizeBadge(), menu->getFacebookPanel());
+    return check.run(scene) + shoot("main-menu-tutorial");
+}
+
+int ScreenShapesTest::mainMenuWithBestScore() {
+    veteran();
+    MainMenu* menu = MainMenu::create();
+    scene->addChild(menu);
+    advance(2.5f);
+    NodeTreeCheck check("main menu");
+    check.overlay(menu->getDialogs());
+    check.badgeOn(menu->getNotifyPrizeBadge(), menu->getFacebookPanel());
+    int faults = check.run(scene) + shoot("main-menu");
+    if (!menu->getLeaderboardItem() || !menu->getLeaderboardItem()->isVisible()) {
+        std::fprintf(stderr, "[main menu] no Scores button with a best score\n");
+        ++faults;
+    }
+    return faults;
+}
+
+int ScreenShapesTest::shopWithQuestion() {
+    veteran();
+    ShopScreen* shop = ShopScreen::create(false);
+    scene->addChild(shop);
+    advance(1.f);
+    KvTableView* table = shop->getTable();
+    NodeTreeCheck rows("shop");
+    for (unsigned row = 0; row < 4; ++row)
+        if (auto* cell = dynamic_cast<ShopTableCell*>(table->cellAtIndex(row)))
+            rows.alsoCheck(cell->getPriceTag(), "price tag");
+    int faults = rows.run(scene) + shoot("shop");
+    engine::TableViewCell* cell = table->cellAtIndex(3);
+    if (!cell) return faults + 1;
+    Player::sharedPlayer()->setCoins(5000);
+    shop->tableCellTouched(table, cell);
+    advance(0.6f);
+    NodeTreeCheck question("shop, question");
+    question.overlay(shop->getDialog());
+    return faults + question.run(scene) + shoot("shop-question");
+}
+
+int ScreenShapesTest::gameWithHudAndPraise() {
+    veteran();
+    GameScreen* game = GameScreen::create();
+    scene->addChild(game);
+    advance(1.f);
+    int faults = playFieldWalls(game);
+    GameScreenUI* hud = game->getGameScreenUI();
+    hud->setDistance(123456);
+    hud->setMegaKickFillWithLimit(10.f, 10.f);  // the super kick is ready
+    Praise* praise = game->getPraise();
+    // Every praise word at the top of its pulse, the widest one kept as a picture.
+    const float limit = praise->getHeightLowerLimit();
+    const float starts[] = {1.5f, 2.25f, 3.25f, 4.25f, 5.75f, 7.25f, 9.25f, 10.25f};
+    float widest = 0.f;
+    int widestLevel = 0;
+    for (int level = 1; level <= 8; ++level) {
+        praise->onKick();
+        const float height = (starts[level - 1] * limit + 0.01f) * 32.f;
+        praise->updateBallHeight(height, true);
+        praise->updateBallHeight(height, false);
+        advance(0.2f);
+        NodeTreeCheck check("game, praise " + std::to_string(level));
+        check.alsoCheck(hud->getFillBar(), "super-kick bar");
+        faults += check.run(scene);
+        float width = NodeTreeCheck::worldBox(praise->getPraiseLabel()).size.width;
+        if (width > widest) {
+            widest = width;
+            widestLevel = level;
+        }
+    }
+    praise->onKick();
+    const float height = (starts[widestLevel - 1] * limit + 0.01f) * 32.f;
+    praise->updateBallHeight(height, true);
+    praise->updateBallHeight(height, false);
+    advance(0.2f);
+    return faults + shoot("game");
+}
+
+int ScreenShapesTest::playFieldWalls(GameScreen* game) {
+    float left = 1e9f, right = -1e9f;
+    for (b2Body* body = game->getWorld()->GetBodyList(); body; body = body->GetNext())
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            auto* edge = dynamic_cast<b2EdgeShape*>(f->GetShape());
+            // The side walls are the upright edges.
+            if (!edge || edge->m_vertex1.x != edge->m_vertex2.x) continue;
+            float x = game->getWorldNode()->convertToWorldSpace(engine::Vec2(edge->m_vertex1.x * 32.f, 0)).x;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    const engine::Rect v = Layout::visibleRect();
+    int faults = 0;
+    if (left < v.getMinX() - 0.5f || right > v.getMaxX() + 0.5f) {
+        std::fprintf(stderr, "[game] a side wall is off the screen: %.1f and %.1f, visible %.1f - %.1f\n", left, right,
+                     v.getMinX(), v.getMaxX());
+        ++faults;
+    }
+    if (std::abs(right - left - 320.f) > 0.5f) {
+        std::fprintf(stderr, "[game] the play field is %.1f points wide, not 320\n", right - left);
+        ++faults;
+    }
+    return faults;
+}
+
+int ScreenShapesTest::endPanelOfAHighscore() {
+    veteran();
+    EndGameNode* panel = EndGameNode::create();
+    scene->addChild(panel);
+    GameState state;
+    state.setGameStarted(true);
+    state.setGameFinished(true);
+    state.setTotalDistance(598765.f);
+    state.setHighestKick(157);
+    state.setBestScoreAtGameStart(100);
+    state.setCoinsAtStart(100);
+    state.setCoinsAtEnd(1400);
+    state.setPlayingForFeatureUnlock(true);
+    state.setFeatureUnlockPercentAtStart(0.3f);
+    state.setFeatureUnlockPercentAtEnd(0.6f);
+    panel->showWithGameState(&state, nullptr);
+    advance(5.f);  // every row, the feature bar and the highscore effects are in place
+    NodeTreeCheck check("end panel");
+    check.overlay(panel->getDialogs());
+    check.alsoCheck(panel->getUnlockNode()->getUnlockNowBadge(), "unlock-now badge");
+    return check.run(scene) + shoot("end-panel");
+}
+
+dao::SocialMessage* gift(const char* name) {
+    static std::vector<std::unique_ptr<dao::SocialMessage>> kept;
+    kept.push_back(std::make_unique<dao::SocialMessage>());
+    kept.back()->set_sendername(name);
+    return kept.back().get();
+}
+
+int ScreenShapesTest::everyQuestion() {
+    veteran();
+    Player::sharedPlayer()->setSmileCount(4);
+    if (engine::Sprite* background = engine::Sprite::create("background.png")) {
+        Layout(background).centerOfRect(Layout::visibleRect()).setPosition();
+        scene->addChild(background, -1);
+    }
+    Dialogs* dialogs = Dialogs::create();
+    scene->addChild(dialogs);
+    struct Question {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Question questions[] = {
+        {"share-login", [&] { dialogs->shareScore(12345); }},
+        {"rate", [&] { dialogs->rateApp(); }},
+        {"rocket-kick-unlocked", [&] { dialogs->onFeatureUnlocked(0); }},
+        {"bullet-time-unlocked", [&] { dialogs->onFeatureUnlocked(1); }},
+        {"like", [&] { dialogs->likeApp(); }},
+        {"ask-friends", [&] { dialogs->showBuyFeature(1); }},
+        {"help-friends", [&] { dialogs->showHelpFriends(); }},
+        {"notify-friends", [&] { dialogs->showNotifyFriends(); }},
+        {"buy-feature", [&] { dialogs->showBuyFeature(0); }},
+        {"gifts", [&] { dialogs->showGrantedSmileys({gift("Annabelle"), gift("Bob")}); }},
+        {"prize", [&] { dialogs->showPrize(2000); }},
+    };
+    int faults = 0;
+    for (const Question& q : questions) {
+        q.open();
+        advance(q.name == std::string("prize") ? 1.0f : 0.6f);
+        NodeTreeCheck check(std::string("question ") + q.name);
+        faults += check.run(scene);
+        // Pictures of the dialogs at one size: the text lays out the same at every shape.
+        if (tag_.rfind("320x480-", 0) == 0) faults += shoot(std::string("question-") + q.name);
+        dialogs->getDialog()->hide();
+        advance(1.5f);
+    }
+    return faults;
+}
+
+TEST_P(ScreenShapesTest, EveryScreenFits) {
+    const Case c = GetParam();
     // A fresh process measures this shape's visible rectangle.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            int cut = walk(shape);
+            int faults = walk(c);
             engine::Director::getInstance()->setRenderer(nullptr);
-            std::exit(cut == 0 ? 0 : 1);
+            std::exit(faults == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
-        << "nodes cut off on the " << shape.name << " frame (see the log above)";
+        << "faults on the " << c.shape.name << " frame in " << c.language << " (see the log above)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ScreenShapesTest,
-                         ::testing::Values(Shape{"320x480", 320, 480}, Shape{"640x960", 640, 960},
-                                           Shape{"768x1024", 768, 1024}, Shape{"800x1280", 800, 1280},
-                                           Shape{"1080x1920", 1080, 1920}, Shape{"1080x2340", 1080, 2340},
-                                           Shape{"1080x2400", 1080, 2400}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (c == 'x') c = '_';
-                             return n;
-                         });
+const Shape kShapes[] = {
+    {"320x480", 320, 480},    {"640x960", 640, 960},     {"768x1024", 768, 1024},  {"800x1280", 800, 1280},
+    {"1080x1920", 1080, 1920}, {"1080x2340", 1080, 2340}, {"1080x2400", 1080, 2400},
+};
+const char* const kLanguages[] = {"en", "de"};
+
+std::vector<Case> allCases() {
+    std::vector<Case> cases;
+    for (const Shape& shape : kShapes)
+        for (const char* language : kLanguages) cases.push_back({shape, language});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenShapesTest, ::testing::ValuesIn(allCases()), [](const auto& info) {
+    std::string n = std::string(info.param.shape.name) + "_" + info.param.language;
+    for (char& c : n)
+        if (c == 'x') c = '_';
+    return n;
+});
 
 }  // namespace

@@ -175,3 +175,42 @@ TEST(LayoutVisible, CentreOfTheVisibleRectangleAndItIsKeptForever) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fit rule: a text too long for its rectangle shrinks (never grows) and
+// is moved back inside it.
+TEST(LayoutFitRule, ALongLabelShrinksAndStaysInside) {
+    // 400 wide, centred anchor, placed past the right side of a 320-wide screen.
+    auto label = makeNode({Size(400, 40), Vec2(0.5f, 0.5f), Vec2(1, 1), Vec2(300, 240)});
+    const Rect screen(0, 0, 320, 480);
+    EXPECT_FLOAT_EQ(Layout::fitScale(label.get(), screen, 10, 1.f), 0.75f);  // (320 - 20) / 400
+    Layout(label.get()).fitInside(screen, 10).setPosition();
+    EXPECT_FLOAT_EQ(label->getScaleX(), 0.75f);
+    EXPECT_FLOAT_EQ(label->getPositionX(), 160.f);  // 300 wide in 300 of room: centred
+    EXPECT_FLOAT_EQ(label->getPositionY(), 240.f);
+}
+
+TEST(LayoutFitRule, WhatFitsIsLeftAsItIs) {
+    auto label = makeNode({Size(100, 40), Vec2(0, 0), Vec2(0.5f, 0.5f), Vec2(20, 30)});
+    const Rect screen(0, 0, 320, 480);
+    // The wanted scale caps the answer; a small node is not grown.
+    EXPECT_FLOAT_EQ(Layout::fitScale(label.get(), screen, 10, 2.f), 2.f);
+    Layout(label.get()).fitInside(screen, 10).setPosition();
+    EXPECT_FLOAT_EQ(label->getScaleX(), 0.5f);
+    EXPECT_EQ(label->getPosition(), Vec2(20, 30));
+}
+
+TEST(LayoutFitRule, KeepInsideMovesTheLeastAndCountsScaleAndAnchor) {
+    // A price tag 90 wide sticking 10 past the right side; anchor (0.5, 0.5).
+    auto tag = makeNode({Size(90, 28), Vec2(0.5f, 0.5f), Vec2(1, 1), Vec2(285, 14)});
+    Layout(tag.get()).keepInside(Rect(0, 0, 320, 480), 2).setPosition();
+    EXPECT_FLOAT_EQ(tag->getPositionX(), 273.f);  // right side at 318
+    EXPECT_FLOAT_EQ(tag->getPositionY(), 16.f);   // bottom at 2
+    // Scaled by 2 with anchor (0, 0) at the left: its left side comes in.
+    auto wide = makeNode({Size(50, 10), Vec2(0, 0), Vec2(2, 2), Vec2(-30, 100)});
+    Layout(wide.get()).keepInside(Rect(0, 0, 320, 480), 0).setPosition();
+    EXPECT_FLOAT_EQ(wide->getPositionX(), 0.f);
+}
+
+}  // namespace
