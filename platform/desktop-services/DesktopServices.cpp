@@ -14,6 +14,10 @@
 #include "platform/desktop-services/FriendsInbox.h"
 #include "platform/desktop-services/JsonLinesLog.h"
 #include "platform/desktop-services/LocalLeaderboard.h"
+#include "platform/desktop-services/QuitQuestion.h"
+#include "platform/desktop-services/ScoresPanel.h"
+#include "libs/kvutil/KvPlayerNotice.h"
+#include "libs/localized-strings/LocalizedString.h"
 
 using engine::BridgeArg;
 
@@ -83,11 +87,13 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
     // Support menu.
     on(support, "showRateApp", "()V", [](const std::vector<BridgeArg>&) {
         engine::logInfo("desktop: the player rated the app");
+        KvPlayerNotice::confirm(LocalizedString("Thanks for rating Skykick!"));
         reportFromApplicationLayer(kNotificationAppRated);
         return 0;
     });
     on(support, "showFacebookLike", "()V", [](const std::vector<BridgeArg>&) {
         engine::logInfo("desktop: the player liked the page");
+        KvPlayerNotice::confirm(LocalizedString("Thanks for liking Skykick!"));
         reportFromApplicationLayer(kNotificationPageLiked);
         return 0;
     });
@@ -95,15 +101,18 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
        [](const std::vector<BridgeArg>& a) {
            engine::logInfo("desktop wall post: %s | %s | %s | %s", text(a, 0).c_str(),
                        text(a, 1).c_str(), text(a, 2).c_str(), text(a, 3).c_str());
+           KvPlayerNotice::confirm(LocalizedString("Shared on your wall"));
            KvFacebook::sharedFacebook()->reportEvent(kFacebookWallPosted, nullptr);
            return 0;
        });
+    // The exit prompt is a real question; the program quits only on Yes.
     on(support, "showExit", "()V", [quit](const std::vector<BridgeArg>&) {
-        engine::logInfo("desktop: exit");
-        if (quit)
-            quit();
-        else
-            std::exit(EXIT_SUCCESS);
+        QuitQuestion::shared()->ask([quit] {
+            if (quit)
+                quit();
+            else
+                std::exit(EXIT_SUCCESS);
+        });
         return 0;
     });
     on(support, "getBuildType", "()I", [](const std::vector<BridgeArg>&) { return kDesktopBuildType; });
@@ -138,6 +147,7 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
     });
     on(facebook, "PublishToWall", "(" + strings(5) + ")V", [](const std::vector<BridgeArg>& a) {
         engine::logInfo("desktop wall post: %s", text(a, 0).c_str());
+        KvPlayerNotice::confirm(LocalizedString("Shared on your wall"));
         KvFacebook::sharedFacebook()->reportEvent(kFacebookWallPosted, nullptr);
         return 0;
     });
@@ -212,14 +222,21 @@ void registerDesktopServices(const std::string& writableDir, std::function<void(
         board.submit(number(a, 0));
         return 0;
     });
-    auto showBoard = [board](const std::vector<BridgeArg>&) {
+    // The board is shown in a panel drawn by the game, the player's best marked.
+    auto showBoard = [board](int best) {
         std::vector<int> scores = board.read();
-        engine::logInfo("desktop leaderboard (%zu scores)", scores.size());
-        for (size_t i = 0; i < scores.size(); ++i) engine::log("  %zu. %d", i + 1, scores[i]);
-        // Opening the board stands for the player accepting it.
-        reportFromApplicationLayer(kNotificationScoreloopAccepted);
-        return 0;
+        engine::logInfo("desktop leaderboard (%zu scores, best %d)", scores.size(), best);
+        ScoresPanel::open(scores, best);
     };
-    on(scoreloop, "nativeShowLeaderboardWithBestScore", "(II)V", showBoard);
-    on(scoreloop, "nativeShowLeaderboard", "()V", showBoard);
+    on(scoreloop, "nativeShowLeaderboardWithBestScore", "(II)V", [showBoard](const std::vector<BridgeArg>& a) {
+        showBoard(number(a, 0));
+        return 0;
+    });
+    on(scoreloop, "nativeShowLeaderboard", "()V", [showBoard](const std::vector<BridgeArg>&) {
+        showBoard(0);
+        return 0;
+    });
+    // On the desktop the player has the board from the start, so the first
+    // best score already reaches it.
+    reportFromApplicationLayer(kNotificationScoreloopAccepted);
 }

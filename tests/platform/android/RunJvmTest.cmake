@@ -34,6 +34,8 @@ file(COPY ${profiles} DESTINATION ${WORK_DIR})
 
 # -Xcheck:jni makes the VM check every JNI call; its complaints fail the test.
 string(REPLACE "|" ";" driver_args "${DRIVER_ARGS}")
+# The checks below read debug lines, which the terminal hides by default.
+set(ENV{SKYKICK_LOG} debug)
 execute_process(COMMAND ${JAVA} -Xcheck:jni -Djava.awt.headless=true -cp ${WORK_DIR}/classes
                         ${MAIN} ${driver_args}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

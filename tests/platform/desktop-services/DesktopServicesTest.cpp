@@ -23,6 +23,12 @@
 #include "platform/desktop-services/FriendsInbox.h"
 #include "platform/desktop-services/JsonLinesLog.h"
 #include "platform/desktop-services/LocalLeaderboard.h"
+#include "platform/desktop-services/QuitQuestion.h"
+#include "platform/desktop-services/ScoresPanel.h"
+#include "Classes/screens/YesNoDialog.h"
+#include "Classes/screens/nodes/ScaleImageMenuItem.h"
+#include "engine/input/TouchDispatcher.h"
+#include "libs/kvutil/nodes/KvOverlay.h"
 #include "support/TempDir.h"
 
 using skykick::test::EventRecorder;
@@ -47,6 +53,8 @@ class DesktopServicesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { KvNotificationCenter::sharedCenter()->onLaunch(); }
     void SetUp() override {
+        if (const char* resources = std::getenv("SKYKICK_RESOURCES"))
+            engine::FileUtils::getInstance()->addSearchPath(resources);
         registerDesktopServices(dir.path(), [this] { ++quits; });
         KvNotificationCenter::sharedCenter()->addListener(&recorder);
         frame();
@@ -88,10 +96,44 @@ TEST_F(DesktopServicesTest, RatingLikingAndWallPostReportBack) {
     EXPECT_EQ(recorder.events[2].value, kFacebookWallPosted);
 }
 
-TEST_F(DesktopServicesTest, ExitPromptQuitsAndAdsAreOnlyLogged) {
+// Taps the middle of `node` with a finger, as the player would.
+void tap(engine::Node* node) {
+    engine::Rect box = node->getBoundingBox();
+    engine::Vec2 centre = node->getParent()->convertToWorldSpace(
+        engine::Vec2(box.origin.x + box.size.width / 2.f, box.origin.y + box.size.height / 2.f));
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    touches->touchBegan(7, centre);
+    touches->touchEnded(7, centre);
+}
+
+void frames(int count) {
+    for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+}
+
+TEST_F(DesktopServicesTest, ExitPromptAsksAndQuitsOnlyOnYes) {
     KvAds::sharedAds()->showAds();
     KvAds::sharedAds()->hideAds();
     SupportMenu::showExit();
+    frames(40);  // the question pops in
+    EXPECT_EQ(quits, 0) << "the exit prompt asks first";
+    ASSERT_TRUE(QuitQuestion::shared()->isAsking());
+    auto* dialog = static_cast<YesNoDialog*>(KvOverlay::shared()->getChildByTag(QuitQuestion::kTag));
+    EXPECT_EQ(dialog->getLabel(), "Quit Skykick?");
+
+    // Back answers No, and so does the No button.
+    engine::Director::getInstance()->getTouchDispatcher()->backKey();
+    frames(10);
+    EXPECT_FALSE(QuitQuestion::shared()->isAsking());
+    SupportMenu::showExit();
+    frames(40);
+    tap(dialog->getNoItem());
+    frames(10);
+    EXPECT_FALSE(QuitQuestion::shared()->isAsking());
+    EXPECT_EQ(quits, 0);
+
+    SupportMenu::showExit();
+    frames(40);
+    tap(dialog->getYesItem());
     EXPECT_EQ(quits, 1);
     frame();
     EXPECT_TRUE(recorder.events.empty());
@@ -187,7 +229,29 @@ TEST_F(DesktopServicesTest, LeaderboardKeepsTheBestScoresAndAcceptsThePlayer) {
     EXPECT_EQ(scores[1], 500);
     EXPECT_EQ(scores.back(), 4);
 
-    KvScoreloop::sharedScoreloop()->showLeaderboardWithBestScore(700, 0);
+    // The panel lists the ten, the best marked; a tap closes it, and so does Back.
+    KvScoreloop::sharedScoreloop()->showLeaderboardWithBestScore(500, 0);
+    frame();
+    ScoresPanel* panel = ScoresPanel::find();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isOpen());
+    ASSERT_EQ(panel->getRowTexts().size(), LocalLeaderboard::kKeptScores);
+    EXPECT_EQ(panel->getMarkedRow(), 1);
+    EXPECT_EQ(panel->getRowTexts()[0], "1.   700");
+    EXPECT_NE(panel->getRowTexts()[1].find("your best"), std::string::npos);
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    touches->touchBegan(3, engine::Vec2(20, 20));
+    touches->touchEnded(3, engine::Vec2(20, 20));
+    EXPECT_FALSE(panel->isOpen());
+    KvScoreloop::sharedScoreloop()->showLeaderboardWithBestScore(500, 0);
+    EXPECT_TRUE(panel->isOpen());
+    touches->backKey();
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_TRUE(recorder.events.empty()) << "showing the board reports nothing";
+}
+
+TEST_F(DesktopServicesTest, TheLeaderboardIsAcceptedAtStart) {
+    registerDesktopServices(dir.path(), [] {});
     frame();
     ASSERT_EQ(recorder.events.size(), 1u);
     EXPECT_EQ(recorder.events[0].type, kNotificationScoreloopAccepted);

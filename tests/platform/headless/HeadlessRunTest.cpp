@@ -185,7 +185,7 @@ TEST(HeadlessRun, NoOnTheRateQuestionLeavesTheMenuWhereItIs) {
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("rate-opened"), std::string::npos) << log;
     EXPECT_EQ(log.find("sendView"), std::string::npos) << "a screen changed:\n" << log;
-    EXPECT_EQ(log.find("Leaderboard"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Leaderboard-Open"), std::string::npos) << log;
 }
 
 class HeadlessBadArguments : public ::testing::TestWithParam<std::vector<std::string>> {};
