@@ -7,7 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include "Classes/DesignResolutionPolicy.h"
 #include "Classes/GameApp.h"
+#include "engine/scene/Director.h"
 #include "engine/platform/android/AndroidPlatform.h"
 
 #if defined(__ANDROID__)
@@ -25,6 +27,8 @@ engine::AndroidPlatform* platform() {
             static GameApp* game = new GameApp();
             return game;
         });
+        engine::AndroidPlatform::getInstance()->setFrameSizeListener(
+            [] { applyDesignResolutionPolicy(engine::Director::getInstance()); });
 #if defined(__ANDROID__)
         // stderr goes nowhere on a device; the log goes to logcat.
         engine::setLogSink([](const std::string& line) {

@@ -30,6 +30,11 @@ void AndroidPlatform::setApplicationFactory(std::function<Application*()> factor
     factory_ = std::move(factory);
 }
 
+void AndroidPlatform::setFrameSizeListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(settingsMutex_);
+    frameSizeListener_ = std::move(listener);
+}
+
 void AndroidPlatform::setRendererKind(RendererKind kind) {
     std::lock_guard<std::mutex> lock(settingsMutex_);
     rendererKind_ = kind;
@@ -150,10 +155,7 @@ void AndroidPlatform::apply(AndroidCall& call) {
             hasSurface_ = renderer_ != nullptr;
             break;
         }
-        case AndroidCall::Kind::SurfaceChanged:
-            if (call.width > 0 && call.height > 0)
-                director->setFrameSize(static_cast<float>(call.width), static_cast<float>(call.height));
-            break;
+        case AndroidCall::Kind::SurfaceChanged: applySurfaceSize(call.width, call.height); break;
         case AndroidCall::Kind::SurfaceLost: dropRenderer(); break;
         case AndroidCall::Kind::Input: applyInput(call.input); break;
         case AndroidCall::Kind::Pause:
@@ -189,6 +191,21 @@ void AndroidPlatform::applyStart(const AndroidCall& call) {
     if (call.width > 0 && call.height > 0)
         Director::getInstance()->setFrameSize(static_cast<float>(call.width), static_cast<float>(call.height));
     launch();
+}
+
+void AndroidPlatform::applySurfaceSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Director* director = Director::getInstance();
+    Size size(static_cast<float>(width), static_cast<float>(height));
+    if (size.width == director->getFrameSize().width && size.height == director->getFrameSize().height) return;
+    director->setFrameSize(size.width, size.height);
+    if (!launched_) return;
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::mutex> settings(settingsMutex_);
+        listener = frameSizeListener_;
+    }
+    if (listener) listener();
 }
 
 void AndroidPlatform::launch() {

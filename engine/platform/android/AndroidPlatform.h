@@ -42,6 +42,10 @@ public:
     /// Makes the application object at the launch, on the drawing thread;
     /// the platform keeps it for the life of the process. Set before `start`.
     void setApplicationFactory(std::function<Application*()> factory);
+    /// Called on the drawing thread when the surface of a launched game
+    /// changes size, after the Director has the new frame size (the game
+    /// fits its design resolution again there).
+    void setFrameSizeListener(std::function<void()> listener);
     /// The backend made at each `surfaceCreated` (GLES2 by default; tests
     /// without GL use Null).
     void setRendererKind(RendererKind kind);
@@ -86,6 +90,7 @@ private:
     void postInput(InputEvent::Kind kind, int id, float x, float y);
     void apply(AndroidCall& call);
     void applyStart(const AndroidCall& call);
+    void applySurfaceSize(int width, int height);
     void applyInput(InputEvent input);
     void dropRenderer();
     void launch();
@@ -94,6 +99,7 @@ private:
     std::mutex frameMutex_;      // one frame at a time
     std::mutex settingsMutex_;   // the factory and the renderer kind
     std::function<Application*()> factory_;
+    std::function<void()> frameSizeListener_;
     RendererKind rendererKind_ = RendererKind::GLES2;
 
     // The drawing thread's state (under frameMutex_).

@@ -160,6 +160,17 @@ TEST_F(AndroidPlatformTest, TouchPixelsBecomeDesignPointsAtTheNextFrame) {
     platform()->drawFrame(1.f / 60.f);
     EXPECT_EQ(app_->take(), (std::vector<std::string>{"began 3 160 240", "moved 3 0 480", "ended 3 320 0",
                                                       "tilt 0.5 -0.25 -1"}));
+    // A new size reaches the Director, and the game hears of it.
+    int resized = 0;
+    platform()->setFrameSizeListener([&] { ++resized; });
+    platform()->surfaceChanged(640, 960);
+    platform()->surfaceChanged(1080, 1920);
+    platform()->drawFrame(1.f / 60.f);
+    EXPECT_EQ(engine::Director::getInstance()->getFrameSize().width, 1080.f);
+    EXPECT_EQ(resized, 1) << "only a size that changed counts";
+    platform()->setFrameSizeListener(nullptr);
+    engine::Director::getInstance()->setFrameSize(640, 960);
+    engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
     // A finger down when the activity leaves is cancelled before the background.
     platform()->touchBegan(1, 320, 480);
     platform()->pause();
