@@ -1,5 +1,6 @@
 #include "Classes/Director.h"
 
+#include "Classes/GameAudio.h"
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/LoadingScreen.h"
 #include "Classes/screens/MainMenu.h"
@@ -15,21 +16,35 @@ Director* Director::sharedDirector() {
 
 Director::Director() : director_(engine::Director::getInstance()) {}
 
-void Director::startApp() { director_->runWithScene(LoadingScreen::scene()); }
+// The menus share one music loop and a game has its own; the change
+// cross-fades with the screens.
+void Director::startApp() {
+    director_->runWithScene(LoadingScreen::scene());
+    GameAudio::sharedGameAudio()->playMusic(GameAudio::Music::Menus);
+}
 
-void Director::onPlay() { replaceWithTransition(GameScreen::scene()); }
+void Director::onPlay() {
+    engine::Scene* game = GameScreen::scene();
+    replaceWithTransition(game);
+    if (game) GameAudio::sharedGameAudio()->playMusic(GameAudio::Music::Play);
+}
 
-void Director::onGameDone() { replaceWithTransition(MainMenu::scene()); }
+void Director::onGameDone() { toMenus(MainMenu::scene()); }
 
-void Director::onBackFromShop() { replaceWithTransition(MainMenu::scene()); }
+void Director::onBackFromShop() { toMenus(MainMenu::scene()); }
 
-void Director::onBackFromGame() { replaceWithTransition(MainMenu::scene()); }
+void Director::onBackFromGame() { toMenus(MainMenu::scene()); }
 
-void Director::onShop() { replaceWithTransition(ShopScreen::scene(false)); }
+void Director::onShop() { toMenus(ShopScreen::scene(false)); }
 
-void Director::onLoadDone() { replaceWithTransition(MainMenu::scene()); }
+void Director::onLoadDone() { toMenus(MainMenu::scene()); }
 
-void Director::onShopFromTutorial() { replaceWithTransition(ShopScreen::scene(true)); }
+void Director::onShopFromTutorial() { toMenus(ShopScreen::scene(true)); }
+
+void Director::toMenus(engine::Scene* scene) {
+    replaceWithTransition(scene);
+    if (scene) GameAudio::sharedGameAudio()->playMusic(GameAudio::Music::Menus);
+}
 
 void Director::replaceWithTransition(engine::Scene* scene) {
     // A screen whose building failed gives no scene: stay where we are.

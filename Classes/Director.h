@@ -40,5 +40,7 @@ public:
 
 private:
     Director();
+    /// A screen of the menus, with their music.
+    void toMenus(engine::Scene* scene);
     engine::Director* director_;
 };

@@ -2,9 +2,11 @@
 
 #include "Classes/DesignResolutionPolicy.h"
 #include "Classes/Director.h"
+#include "Classes/GameAudio.h"
 #include "Classes/GameAppNotifications.h"
 #include "Classes/io/Analitics.h"
 #include "Classes/io/Social.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "libs/kvutil/KvNotificationCenter.h"
@@ -25,6 +27,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setDepthTest(false);
 
     director->setAnimationInterval(kFrameIntervalSeconds);
+    GameAudio::sharedGameAudio()->listenToMenusAndDialogs();
     Director::sharedDirector()->startApp();
 
     // The queue must come into being on the main thread, before any report.
@@ -43,6 +46,7 @@ void GameApp::applicationDidEnterBackground() {
     engine::Director* director = engine::Director::getInstance();
     director->stopAnimation();
     director->pause();
+    engine::Audio::getInstance()->pause();
 }
 
 void GameApp::applicationWillEnterForeground() {
@@ -50,6 +54,7 @@ void GameApp::applicationWillEnterForeground() {
     engine::Director* director = engine::Director::getInstance();
     director->startAnimation();
     director->resume();
+    engine::Audio::getInstance()->resume();
     Social::sharedSocial()->readNotifications();
 }
 

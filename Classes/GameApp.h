@@ -32,10 +32,11 @@ public:
     ~GameApp() override;
 
     bool applicationDidFinishLaunching() override;
-    /// Reports the background, stops the frames and pauses the director.
+    /// Reports the background, stops the frames, pauses the director and
+    /// silences the sound.
     void applicationDidEnterBackground() override;
     /// Reports the foreground, starts the frames, resumes the director and
-    /// reads the player's Facebook requests again.
+    /// the sound, and reads the player's Facebook requests again.
     void applicationWillEnterForeground() override;
     /// App rated, page liked, score shared, friends notified, leaderboard accepted.
     void onNotification(const KvNotificationEvent& event) override;

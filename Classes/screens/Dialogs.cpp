@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "Classes/GameAudio.h"
 #include "Classes/io/Analitics.h"
 #include "Classes/io/Player.h"
 #include "Classes/io/Social.h"
@@ -173,6 +174,7 @@ void Dialogs::onFeatureUnlocked(int index) {
                            ? "Bullet Time Unlocked! Pick up on stage to slow down time!"
                            : "Rocket Kick Unlocked! First kick is now a Rocket Kick!";
     open(kFeatureUnlocked, LocalizedString(text), YesNoDialog::kStyleOk);
+    GameAudio::sharedGameAudio()->featureUnlocked();
     dialog_->showFeature(index);
 }
 
@@ -220,6 +222,7 @@ void Dialogs::showGrantedSmileys(const std::vector<dao::SocialMessage*>& message
                    static_cast<int>(messages.size()) - 1);
     open(kGiftReceived, text, YesNoDialog::kStyleOk);
     dialog_->setSmileyCount(Player::sharedPlayer()->getSmileCount());
+    GameAudio::sharedGameAudio()->giftReceived();
 }
 
 void Dialogs::buyUnlock(int index) {

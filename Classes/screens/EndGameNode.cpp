@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "Classes/Director.h"
+#include "Classes/GameAudio.h"
 #include "Classes/GameState.h"
 #include "Classes/io/BallInventory.h"
 #include "Classes/io/Player.h"
@@ -41,6 +43,10 @@ constexpr float kValueGap = 10.f;
 // A caption or value longer than its half of the screen (a long language)
 // shrinks to keep this much room from the screen's side.
 constexpr float kSideMargin = 10.f;
+// The coin counter's ticks while its row slides in.
+constexpr int kMaxCoinTicks = 9;
+constexpr float kFirstTickSeconds = 0.05f;
+constexpr float kTickSeconds = 0.05f;
 constexpr float kUnlockItemTopMargin = 60.f;
 constexpr float kDesignHeight = 480.f;
 constexpr int kUnlockItemAboveScore = 26;
@@ -190,6 +196,7 @@ void EndGameNode::showWithGameState(GameState* state, engine::Node* worldNode) {
             Sequence::create({DelayTime::create(t), EaseBackOut::create(MoveTo::create(kMoveSeconds, valueTarget))}));
         t += kMoveSeconds;
     }
+    tickCoins(t - kMoveSeconds, state->getCoinsWon());
 
     int buyable = BallInventory::sharedInventory()->getNumberOfBuyableTypesWithCoins(state->getCoinsAtEnd());
     bool highscore = state->isHighscore();
@@ -331,6 +338,19 @@ void EndGameNode::onFeatureBought(int index) {
         engine::FadeOut::create(kMoveSeconds),
         engine::ScaleTo::create(kMoveSeconds, kUnlockedItemScale),
     }));
+}
+
+void EndGameNode::tickCoins(float start, int coinsWon) {
+    // The coin counter ticks while its row slides in: one tick a coin, at
+    // most one every 50 ms through the slide.
+    int ticks = std::min(coinsWon, kMaxCoinTicks);
+    if (ticks <= 0) return;
+    std::vector<engine::FiniteTimeAction*> steps{DelayTime::create(start + kFirstTickSeconds)};
+    for (int i = 0; i < ticks; ++i) {
+        if (i) steps.push_back(DelayTime::create(kTickSeconds));
+        steps.push_back(engine::CallFunc::create([] { GameAudio::sharedGameAudio()->coinTick(); }));
+    }
+    runAction(Sequence::create(steps));
 }
 
 void EndGameNode::onAnimationEnd() {

@@ -77,6 +77,8 @@ public:
     UnlockFeatureNode* getUnlockNode() const { return unlockNode_; }
 
 private:
+    /// Ticks of the coin counter from `start` seconds, one for each coin won (up to a cap).
+    void tickCoins(float start, int coinsWon);
     EndGameDelegate* delegate_ = nullptr;
     int featureIndex_ = 0;
     float unlockFractionAtEnd_ = 0.f;

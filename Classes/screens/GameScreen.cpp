@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "Classes/Director.h"
+#include "Classes/GameAudio.h"
 #include "Classes/io/Analitics.h"
 #include "Classes/io/Player.h"
 #include "Classes/play/Ball.h"
@@ -152,6 +153,16 @@ GameScreen::~GameScreen() {
     itemGenerator_ = nullptr;
     engine::releaseAndNull(nodePool_);
     Analitics::sharedAnalitics()->onGameEnd();
+}
+
+void GameScreen::onEnter() {
+    Layer::onEnter();
+    GameAudio::sharedGameAudio()->startFire();
+}
+
+void GameScreen::onExit() {
+    GameAudio::sharedGameAudio()->stopFire();
+    Layer::onExit();
 }
 
 bool GameScreen::init() {
@@ -414,7 +425,12 @@ void GameScreen::update(float dt) {
         }
         praise_->updateBallHeight(p1.y, ballBody->GetLinearVelocity().y > 0);
         updateBombDetector();
+
+        bool aboveRedLine = p1.y > redLineY_;
+        if (aboveRedLine && !ballAboveRedLine_) GameAudio::sharedGameAudio()->redLinePassed();
+        ballAboveRedLine_ = aboveRedLine;
     }
+    GameAudio::sharedGameAudio()->updateFire(ball_->getPositionY(), H, dt);
 }
 
 void GameScreen::updateBodies() {
@@ -457,6 +473,7 @@ void GameScreen::gameDone() {
     player->onGameFinished(&gameState_);
     gameState_.setCoinsAtEnd(player->getCoins());
 
+    GameAudio::sharedGameAudio()->fallIntoFire();
     smokeEffect_->setPosition(Vec2(ball_->getPositionX(), smokeEffect_->getPositionY()));
     for (int i = 0; i < kSmokeParticles; ++i) smokeEffect_->addParticle();
     hud_->hideBulletTime();
@@ -534,10 +551,15 @@ void GameScreen::onBallHit(const Vec2& kickVelocity) {
         hud_->hideBulletTime();
     }
 
-    if (rocket)
+    GameAudio::KickKind sound = superKickInFlight_ ? GameAudio::KickKind::Super : GameAudio::KickKind::Normal;
+    if (rocket) {
         explosionEffect_->addNuclear(ball_->getPosition());
-    else if (v.y >= static_cast<float>(kBurstKick * k))  // 40 k as a float: the strongest swipe bursts
+        sound = GameAudio::KickKind::Rocket;
+    } else if (v.y >= static_cast<float>(kBurstKick * k)) {  // 40 k as a float: the strongest swipe bursts
         explosionEffect_->addBurst(ball_->getPosition());
+        if (sound == GameAudio::KickKind::Normal) sound = GameAudio::KickKind::Burst;
+    }
+    GameAudio::sharedGameAudio()->kick(sound, v.length());
 
     engine::log("Hit %f", v.y);
     ball_->hitWithDirection(v, false, rocket);
@@ -576,6 +598,7 @@ void GameScreen::coinPickedUp(CoinItem* coin) {
     itemGenerator_->coinRemoved(coin->getPosition());
     coin->pickedUp();
     burstEffect_->addBurst(coin->getPosition());
+    GameAudio::sharedGameAudio()->coinPickedUp();
 }
 
 void GameScreen::timeItemPickedUp(TimeItem* item) {
@@ -583,7 +606,11 @@ void GameScreen::timeItemPickedUp(TimeItem* item) {
     redLineY_ += redLineSpeed_ * itemGenerator_->getTimeBetweenTimeItems() * kRedLineRiseFraction;
     redLine_->setPosition(Vec2(redLine_->getPositionX(), redLineY_));
     timeScale_ = kClockTimeScale;
-    if (!bulletTimeActive_) hud_->showBulletTime();
+    GameAudio::sharedGameAudio()->clockPickedUp();
+    if (!bulletTimeActive_) {
+        hud_->showBulletTime();
+        GameAudio::sharedGameAudio()->slowMotion();
+    }
     burstEffect_->addBurst(item->getPosition());
     bulletTimeActive_ = true;
 }
@@ -597,6 +624,7 @@ void GameScreen::bombHit(BombItem* bomb) {
     bomb->setMarkedForRemoval(true);
     burstEffect_->addBurst(bomb->getPosition());
     explosionEffect_->addBurst(bomb->getPosition());
+    GameAudio::sharedGameAudio()->bombExploded();
     praise_->onKick();
     itemGenerator_->bombRemoved();
 }

@@ -64,6 +64,9 @@ public:
     ~GameScreen() override;
 
     bool init() override;
+    /// The fire's crackle plays while the screen is on stage.
+    void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
     void didAccelerate(const engine::Acceleration& acceleration) override;
     void keyBackClicked() override;
@@ -153,6 +156,8 @@ private:
     ParticleBurst* burstEffect_ = nullptr;
     ParticleBombExplode* explosionEffect_ = nullptr;
     bool paused_ = false;
+    /// The ball was above the red line last frame (the line passing under it is heard).
+    bool ballAboveRedLine_ = false;
     Tutorial* tutorial_ = nullptr;
     ParticleSmoke* smokeEffect_ = nullptr;
     EndGameNode* endGame_ = nullptr;

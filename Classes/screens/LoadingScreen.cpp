@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Classes/Director.h"
+#include "Classes/GameAudio.h"
 #include "Classes/io/BallInventory.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -92,5 +93,6 @@ void LoadingScreen::loadResources() {
         label->release();
     }
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kItemsAtlas);
+    GameAudio::sharedGameAudio()->preloadAll();
     Director::sharedDirector()->onLoadDone();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/GameAudio.h"
 #include "Classes/screens/ConstFunction.h"
 #include "Classes/screens/PraiseDelegate.h"
 #include "Classes/screens/SafeNodes.h"
@@ -161,6 +162,7 @@ void Praise::givePraise() {
     int level = praiseFunction_->getValue(praiseHeight_);
     if (level == 0) return;
     praised_ = true;
+    GameAudio::sharedGameAudio()->praise(level);
 
     char key[32];
     std::snprintf(key, sizeof key, "Praise%d", level);

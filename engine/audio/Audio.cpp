@@ -33,9 +33,9 @@ const SoundData* Audio::find(const char* file) {
     auto data = std::make_unique<SoundData>();
     std::string error;
     if (!files->getFileData(path, bytes)) {
-        log("audio: cannot read the sound %s", file);
+        logWarning("audio: cannot read the sound %s", file);
     } else if (!decodeWav(bytes.data(), bytes.size(), *data, error)) {
-        log("audio: cannot play the sound %s: %s", file, error.c_str());
+        logWarning("audio: cannot play the sound %s: %s", file, error.c_str());
     } else {
         loaded.data = std::move(data);
     }

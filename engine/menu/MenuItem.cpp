@@ -31,8 +31,20 @@ bool MenuItem::initWithCallback(const MenuCallback& callback) {
     return true;
 }
 
+namespace {
+std::function<void(MenuItem*)>& activateListener() {
+    static std::function<void(MenuItem*)> listener;
+    return listener;
+}
+}  // namespace
+
+void MenuItem::setActivateListener(std::function<void(MenuItem* item)> listener) {
+    activateListener() = std::move(listener);
+}
+
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
+    if (activateListener()) activateListener()(this);
     // The callback may remove the item (or the whole screen); keep it alive
     // until the call returns.
     retain();

@@ -39,8 +39,12 @@ public:
         return initWithCallback(bindCallback(target, method));
     }
 
-    /// Calls the callback with this item, when enabled.
+    /// Calls the callback with this item, when enabled (after telling the
+    /// activate listener).
     virtual void activate();
+    /// Called with every item activated, before its callback: the one place a
+    /// tap on any menu item is seen (a click sound). Null to clear.
+    static void setActivateListener(std::function<void(MenuItem* item)> listener);
     /// The finger is on the item.
     virtual void selected();
     /// The finger left the item or lifted.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Classes/GameApp.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
@@ -52,6 +54,11 @@ int main(int argc, char** argv) {
     registerDesktopServices(files->getWritablePath(), [] { DesktopWindow::requestQuit(); });
 
     if (!window.open()) return 1;
+    // Sound through SDL's audio device; without one the game runs silent.
+    engine::SdlAudioBackend sound;
+    engine::Audio::getInstance()->setBackend(&sound);
     GameApp application;
-    return window.run(application);
+    int status = window.run(application);
+    engine::Audio::getInstance()->setBackend(nullptr);
+    return status;
 }

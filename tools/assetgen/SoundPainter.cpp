@@ -42,6 +42,7 @@ Buffer bell(double seconds, double hz, double tau, uint32_t /*seed*/ = 0) {
                                         {5.4, 0.12f, 0.25}, {8.93, 0.05f, 0.15}};
     Buffer out(static_cast<size_t>(frames(seconds)), 0.f);
     for (const Partial& p : kPartials) {
+        if (hz * p.ratio > kRate * 0.45) continue;  // would fold back as a whistle
         Oscillator osc(Wave::Sine);
         for (size_t i = 0; i < out.size(); ++i) {
             double t = static_cast<double>(i) / kRate;
@@ -265,10 +266,16 @@ Buffer fire(double s) {
 
 Buffer fallInFire(double s) {
     Buffer out = glide(s, 320, 55, 0.9, [](double t) { return 0.7f * strike(t, 0.01, 0.35); }, Wave::Triangle);
-    // The sizzle as the flames take it.
-    mixInto(out, noiseSweep(s, Biquad::Kind::HighPass, 0.7, 51, [](double t) { return 3000 + 2000 * t; },
-                            [](double t) { return 0.5f * strike(t - 0.08, 0.05, 0.45); }),
-            0);
+    // The sizzle as the flames take it: fizzing noise that flickers.
+    Noise flicker(53);
+    float gate = 0.f;
+    Buffer sizzle = noiseSweep(s, Biquad::Kind::BandPass, 0.8, 51, [](double t) { return 4500 - 1500 * t; },
+                               [](double t) { return 0.45f * strike(t - 0.08, 0.05, 0.4); });
+    for (size_t i = 0; i < sizzle.size(); ++i) {
+        if (i % 220 == 0) gate = 0.4f + 0.6f * std::fabs(flicker.next());
+        sizzle[i] *= gate;
+    }
+    mixInto(out, sizzle, 0);
     mixInto(out, thump(0.5, 110, 40, 0.15, 0.2f, 52), 0, 0.8f);
     out = withRoom(out, 0.25f);
     finish(out, s, 0.75f);

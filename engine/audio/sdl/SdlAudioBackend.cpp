@@ -22,7 +22,7 @@ void SdlAudioBackend::fill(void* mixer, uint8_t* stream, int bytes) {
 bool SdlAudioBackend::start(Mixer& mixer) {
     stop();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: cannot start SDL audio (%s); the game runs without sound", SDL_GetError());
+        logWarning("audio: cannot start SDL audio (%s); the game runs without sound", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -35,7 +35,7 @@ bool SdlAudioBackend::start(Mixer& mixer) {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-        log("audio: cannot open the sound device (%s); the game runs without sound", SDL_GetError());
+        logWarning("audio: cannot open the sound device (%s); the game runs without sound", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

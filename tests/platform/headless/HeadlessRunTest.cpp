@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "Classes/io/dao.pb.h"
+#include "engine/audio/SoundData.h"
 #include "platform/headless/HeadlessOptions.h"
 #include "support/TempDir.h"
 
@@ -218,12 +221,14 @@ INSTANTIATE_TEST_SUITE_P(Headless, HeadlessBadArguments,
                                            std::vector<std::string>{"--size", "8x480"},
                                            std::vector<std::string>{"--size", "1080x2340x"},
                                            std::vector<std::string>{"--size", "+320x480"},
+                                           std::vector<std::string>{"--audio-out", ""},
+                                           std::vector<std::string>{"--kicks-out"},
                                            std::vector<std::string>{"--bogus"}));
 
 TEST(HeadlessOptions, ReadsEveryOption) {
     std::vector<std::string> args = {"x",       "--data-dir", "/tmp/d", "--seed", "42",         "--frames", "10",
                                      "--autoplay", "--games", "4",      "--lang", "de",         "--screenshot", "f.png",
-                                     "--size", "1080x2340"};
+                                     "--size", "1080x2340", "--audio-out", "a.wav", "--kicks-out", "k.txt"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     skykick::headless::HeadlessOptions o;
@@ -238,6 +243,8 @@ TEST(HeadlessOptions, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "f.png");
     EXPECT_EQ(o.frameWidth, 1080);
     EXPECT_EQ(o.frameHeight, 2340);
+    EXPECT_EQ(o.audioOut, "a.wav");
+    EXPECT_EQ(o.kicksOut, "k.txt");
 }
 
 // Width and height of a PNG file, from its header.
@@ -261,3 +268,72 @@ TEST(HeadlessRun, SizeGivesTheFrameOfAnyPhone) {
 }
 
 }  // namespace
+
+// ---- Sound ---------------------------------------------------------------------
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Root mean square of the left channel over sample frames [from, to).
+double rms(const std::vector<int16_t>& stereo, long from, long to) {
+    from = std::max(0L, from);
+    to = std::min(static_cast<long>(stereo.size() / 2), to);
+    double sum = 0;
+    for (long i = from; i < to; ++i) sum += double(stereo[2 * i]) * stereo[2 * i];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+// Two bot games heard through --audio-out: the mix follows the game frame by
+// frame (735 sample frames each), every kick the game counted is heard at
+// once, loud moments do not clip for long, the same seed gives the same
+// bytes, and the printed lines are those of a run without sound output.
+TEST(HeadlessRun, ABotGameIsHeardKickByKick) {
+    skykick::test::TempDir data;
+    const std::string wav = data.path() + "game.wav", kicksFile = data.path() + "kicks.txt";
+    RunResult r = run({"--autoplay", "--games", "2", "--audio-out", wav, "--kicks-out", kicksFile});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("audio:"), std::string::npos) << r.err;
+
+    std::string bytes = readBytes(wav);
+    ASSERT_GT(bytes.size(), 44u);
+    engine::SoundData sound;
+    std::string error;
+    ASSERT_TRUE(engine::decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sound, error))
+        << error;
+    ASSERT_EQ(sound.channels, 2);
+    ASSERT_EQ(sound.sampleRate, 44100);
+    long gameFrames = 0;
+    for (const std::string& line : lines(r.out)) gameFrames += parseLine(line)["frames"];
+    EXPECT_GT(sound.frameCount(), gameFrames * 735);  // the games and the menus between them
+    EXPECT_EQ(sound.frameCount() % 735, 0);
+    EXPECT_GT(rms(sound.samples, 0, sound.frameCount()), 1000) << "the run is silent";
+
+    std::vector<long> kicks;
+    std::ifstream in(kicksFile);
+    for (long frame; in >> frame;) kicks.push_back(frame);
+    ASSERT_GE(kicks.size(), 10u);
+    for (long frame : kicks) {
+        const long at = frame * 735;  // the first sample frame mixed after that game frame
+        double before = rms(sound.samples, at - 882, at);    // the 20 ms before
+        double after = rms(sound.samples, at, at + 220);     // the first 5 ms after
+        EXPECT_GT(after, 2 * before + 2000) << "kick at frame " << frame << ": " << before << " then " << after;
+    }
+
+    // Full scale is reached, if ever, for well under a millisecond at a time.
+    long topRun = 0, longest = 0, atTop = 0;
+    for (int16_t v : sound.samples) {
+        bool top = v >= 32700 || v <= -32700;
+        topRun = top ? topRun + 1 : 0;
+        atTop += top;
+        longest = std::max(longest, topRun);
+    }
+    EXPECT_LT(longest, 22);
+    EXPECT_LT(atTop, static_cast<long>(sound.samples.size() / 10000));
+
+    RunResult again = run({"--autoplay", "--games", "2", "--audio-out", data.path() + "again.wav"});
+    EXPECT_TRUE(readBytes(data.path() + "again.wav") == bytes) << "the same seed sounds different";
+    RunResult silent = run({"--autoplay", "--games", "2"});
+    EXPECT_EQ(silent.out, r.out);
+}
