@@ -30,7 +30,8 @@ echo 'testversion: 3 uservariant: 1' |
   "$protoc" --encode=dao.SplitTest -I "$schema_dir" "$schema_dir/Classes/io/dao.proto" \
   >"$work/data/splittest.protobuf"
 # With no DISPLAY SDL would quietly fall back to an offscreen driver: name x11.
-SDL_VIDEODRIVER=x11 "$skykick" --frames 3600 --data-dir "$work/data" >"$work/run.log" 2>&1 &
+# SDL's dummy sound driver takes the mix as a sound card would, with no card.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$skykick" --frames 3600 --data-dir "$work/data" >"$work/run.log" 2>&1 &
 game_pid=$!
 
 log="$work/data/analytics-log.jsonl"
@@ -66,6 +67,9 @@ if ! wait "$game_pid"; then
   echo "skykick failed:"; cat "$work/run.log"; exit 1
 fi
 game_pid=""
+if grep -q "audio:" "$work/run.log"; then
+  echo "skykick reported a sound problem:"; cat "$work/run.log"; exit 1
+fi
 if grep -q "cannot" "$work/run.log"; then
   echo "skykick reported a problem:"; cat "$work/run.log"; exit 1
 fi
