@@ -111,5 +111,12 @@ void BallScreenBase::update(float dt) {
 }
 
 void BallScreenBase::didAccelerate(const engine::Acceleration& acceleration) {
-    world_->SetGravity(b2Vec2(static_cast<float>(acceleration.x * kTiltGravityPerG), kGravity));
+    const b2Vec2 gravity(static_cast<float>(acceleration.x * kTiltGravityPerG), kGravity);
+    const b2Vec2 before = world_->GetGravity();
+    world_->SetGravity(gravity);
+    // A ball that has settled sleeps, and a sleeping body ignores gravity:
+    // a new tilt must wake it to roll it.
+    if (gravity.x != before.x || gravity.y != before.y)
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+            if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
 }

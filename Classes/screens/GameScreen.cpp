@@ -395,9 +395,12 @@ void GameScreen::update(float dt) {
     updateBodies();
 
     if (!gameState_.getGameFinished()) {
+        // Measured from the visible origin, where the world node starts: on a
+        // screen whose visible bottom is above 0 the ground stays in sight.
+        const float originY = engine::Director::getInstance()->getVisibleOrigin().y;
         float ballY = ball_->getPositionY();
         float target = std::clamp(H - (H / 2) * (ballY / kCameraEaseHeight), H / 2, H);
-        float y = std::min((1 - worldNode_->getScale()) * W / 2, target - ballY);
+        float y = originY + std::min((1 - worldNode_->getScale()) * W / 2, target - ballY);
         worldNode_->setPosition(Vec2(worldNode_->getPositionX(), y));
         ball_->updatePhysics();
     }

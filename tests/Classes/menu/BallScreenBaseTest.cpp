@@ -2,6 +2,8 @@
 // size of the screen, steered by tilting.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Classes/play/Ball.h"
 #include "Classes/play/Box2dAdapter.h"
 #include "Classes/screens/BallScreenBase.h"
@@ -53,6 +55,23 @@ TEST_F(BallScreenBaseTest, TiltRollsTheBallToThatSideInsideTheWalls) {
         float wall = tilt > 0 ? visible().width - radius : radius;
         EXPECT_NEAR(ball->getPositionX(), wall, 1.5f);
         EXPECT_GE(ball->getPositionY(), radius - 1.f);
+        p->removeFromParent();
+    }
+}
+
+TEST_F(BallScreenBaseTest, ASettledBallWakesWhenTheDeviceTilts) {
+    for (double tilt : {1.0, -1.0}) {
+        SCOPED_TRACE(tilt);
+        Playground* p = playground();
+        Ball* ball = p->getBall();
+        advance(20.f);  // flat: the ball settles and its body sleeps
+        ASSERT_FALSE(ball->getBody()->IsAwake());
+        const float x = ball->getPositionX();
+        engine::Acceleration reading;
+        reading.x = tilt;
+        touches()->accelerate(reading);
+        advance(1.f);
+        EXPECT_GT(std::abs(ball->getPositionX() - x), 50.f);
         p->removeFromParent();
     }
 }

@@ -358,3 +358,47 @@ TEST_F(PlayFixture, BombsAboveTheScreenEachGetAnIndicatorAndSpareOnesHide) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FrameSize {
+    const char* name;
+    float width, height;
+};
+
+class CameraAtTheVisibleOrigin : public PlayFixture, public ::testing::WithParamInterface<FrameSize> {};
+
+TEST_P(CameraAtTheVisibleOrigin, TheWorldNeverScrollsBelowWhereItWasBuilt) {
+    engine::Director* d = engine::Director::getInstance();
+    d->setFrameSize(GetParam().width, GetParam().height);
+    d->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+    const float originY = d->getVisibleOrigin().y;
+    veteran();
+    start();
+    const float built = screen_->getWorldNode()->getPositionY();
+    EXPECT_NEAR(built, originY, 1e-3f);
+    frames(1);
+    EXPECT_NEAR(screen_->getWorldNode()->getPositionY(), originY, 1e-3f) << "the first frame moved the world";
+
+    // Up and down again into the fire: the camera follows the climbing ball
+    // down the world, but never lifts the world above its start, so the
+    // ground and the fire are back in sight, on the visible bottom, at the end.
+    screen_->onBallHit(Vec2(0, 20));
+    float lowest = built, highest = built;
+    for (int i = 0; i < 1200 && !screen_->getGameState().getGameFinished(); ++i) {
+        frames(1);
+        lowest = std::min(lowest, screen_->getWorldNode()->getPositionY());
+        highest = std::max(highest, screen_->getWorldNode()->getPositionY());
+    }
+    ASSERT_TRUE(screen_->getGameState().getGameFinished());
+    EXPECT_LE(highest, originY + 1e-3f);
+    EXPECT_LT(lowest, originY - 100.f) << "the camera did not follow the ball";
+    EXPECT_NEAR(screen_->getWorldNode()->getPositionY(), originY, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CameraAtTheVisibleOrigin,
+                         ::testing::Values(FrameSize{"Phone320x480", 320, 480},
+                                           FrameSize{"Tablet768x1024", 768, 1024}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
