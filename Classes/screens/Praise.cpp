@@ -147,7 +147,8 @@ void Praise::updateBallHeight(float height, bool rising) {
 }
 
 void Praise::givePraise() {
-    if (praised_) return;
+    // Every fall shrinks the live height away; a second fall after a praise
+    // gives no new word.
     char text[32];
     std::snprintf(text, sizeof text, "%d m", static_cast<int>(praiseHeight_));
     heightLabel_->setString(text);
@@ -159,6 +160,7 @@ void Praise::givePraise() {
     // Ease back-in of a scale to 0.8 over 0.5 s, then a scale to 0 over 0.1 s.
     heightLabel_->runAction(heightShrink_);
 
+    if (praised_) return;
     int level = praiseFunction_->getValue(praiseHeight_);
     if (level == 0) return;
     praised_ = true;

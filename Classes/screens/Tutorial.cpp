@@ -186,6 +186,10 @@ void Tutorial::update(float) {
         const engine::Size& hand = hand_->getContentSize();
         trail_->addPoint(hand_->getPosition() + Vec2(-hand.width / 2, hand.height / 2),
                          drawing_->getTime());
+        // A new point meshes only the two newest again, but every width
+        // changes as the stroke grows: mesh the whole stroke again, or each
+        // point keeps the thin width it had behind the fingertip.
+        trail_->refreshPointsFromTo(0, static_cast<int>(trail_->getPoints().size()));
     }
 }
 

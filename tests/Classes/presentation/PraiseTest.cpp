@@ -128,6 +128,10 @@ TEST_F(PraiseTest, OnlyTheFirstPraiseAfterAKickCountsUntilTheNextKick) {
     ball(60.f, false);
     EXPECT_EQ(delegate.heights.size(), 1u);
     EXPECT_FALSE(praise->getPraiseLabel()->isVisible());
+    EXPECT_EQ(praise->getHeightLabel()->getString(), "60 m");
+    EXPECT_FLOAT_EQ(praise->getHeightLabel()->getScale(), 1.5f);
+    for (int i = 0; i < 40; ++i) frame();  // 0.5 s to 0.8, then 0.1 s to 0
+    EXPECT_FLOAT_EQ(praise->getHeightLabel()->getScale(), 0.f) << "the live height stayed on the screen";
 
     praise->onKick();
     ball(70.f, true);

@@ -2,6 +2,7 @@
 // frozen game and the hand-over to play after 15 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Classes/play/Ball.h"
@@ -10,6 +11,7 @@
 #include "engine/label/LabelBMFont.h"
 #include "engine/sprite/Sprite.h"
 #include "libs/kvdraw/KvDrawing.h"
+#include "libs/kvdraw/SlashLine.h"
 
 namespace {
 
@@ -89,6 +91,25 @@ TEST_F(TutorialTest, TheHandDrawsATrailOnlyDuringItsThreeStrokes) {
             EXPECT_GT(tutorial->getDrawing()->getElements()->count(), 0u);
         }
     }
+}
+
+TEST_F(TutorialTest, TheStrokeIsDrawnAtItsWidthsAsItGrows) {
+    // Late in the last, linear stroke of 100 points the trail is about as
+    // wide as its 50 points: it reaches full width once 100 points long.
+    framesUntil(10.9f);
+    SlashLine* trail = tutorial->getTrail();
+    ASSERT_NE(trail, nullptr);
+    const auto& points = trail->getPoints();
+    const auto& strip = trail->getStripArrays().getVertices();
+    ASSERT_GT(points.size(), 60u);
+    ASSERT_GE(strip.size(), 2 * points.size());
+    float widest = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float drawn = strip[2 * i].distance(strip[2 * i + 1]);
+        EXPECT_NEAR(drawn, points[i].width, 0.01f) << "point " << i << " of " << points.size();
+        widest = std::max(widest, drawn);
+    }
+    EXPECT_GT(widest, 40.f);
 }
 
 TEST_F(TutorialTest, TheGameStandsStillAndSwipesKickNothing) {
