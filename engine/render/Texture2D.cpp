@@ -58,6 +58,12 @@ bool Texture2D::reloadPixels() {
     return true;
 }
 
+bool Texture2D::dropPixels() {
+    if (sourceFile_.empty()) return false;
+    std::vector<uint8_t>().swap(pixels_);
+    return true;
+}
+
 bool Texture2D::isPowerOfTwo() const { return isPowerOfTwoValue(width_) && isPowerOfTwoValue(height_); }
 
 void Texture2D::setTexParameters(const TexParams& params) {

@@ -44,6 +44,11 @@ public:
     /// texture has its pixels afterwards; a file that no longer decodes to
     /// the same size is logged and leaves the texture as it was.
     bool reloadPixels();
+    /// Lets go of the decoded pixels of a texture that has a source file (a
+    /// GLES2 backend keeps its own copy once uploaded); a new context or a
+    /// reader of `getPixels` has them decoded again through `reloadPixels`.
+    /// False, keeping them, for a texture made in memory.
+    bool dropPixels();
 
     /// Filtering and wrap; applied by the backend at the next bind. REPEAT on
     /// ES 2.0 needs power-of-two sizes: other sizes are logged and clamp.

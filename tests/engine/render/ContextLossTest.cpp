@@ -1,0 +1,95 @@
+// A lost GL context: the renderer that drew on it is abandoned and a new one
+// draws the same pictures, uploading them again (decoding their files again
+// when their pixels were let go). Low memory lets go of unused pictures only.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
+
+using namespace engine;
+using namespace skykick::test;
+
+namespace {
+
+class ContextLossTest : public GLRenderTest {
+protected:
+    /// What a platform does when its surface comes back: the old renderer
+    /// forgets its GL names, a new one takes over.
+    void loseContext() {
+        renderer_->abandonContext();
+        Director::getInstance()->setRenderer(nullptr);
+        renderer_ = createRenderer(RendererKind::GLES2);
+        Director::getInstance()->setRenderer(renderer_.get());
+    }
+    /// Left half red, right half blue.
+    Sprite* halves(Node* root) {
+        writePng(fixturePath("halves.png"), 16, 8,
+                 [](int x, int) { return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
+        Sprite* sprite = Sprite::create("halves.png");
+        sprite->setPosition(160, 240);  // covers x 152..168
+        root->addChild(sprite);
+        return sprite;
+    }
+    void expectHalves() {
+        EXPECT_TRUE(colorNear(pixelAtPoint(154, 240), rgba(255, 0, 0)));
+        EXPECT_TRUE(colorNear(pixelAtPoint(166, 240), rgba(0, 0, 255)));
+    }
+};
+
+TEST_F(ContextLossTest, ANewContextDrawsThePicturesAgainFromMemoryOrFromTheirFiles) {
+    RefPtr<Node> root(Node::create());
+    Sprite* sprite = halves(root.get());
+    drawFrame(root.get());
+    expectHalves();
+
+    loseContext();
+    drawFrame(root.get());
+    expectHalves();
+
+    // Pixels let go after the upload come back from the file.
+    Texture2D* texture = sprite->getTexture();
+    EXPECT_TRUE(texture->dropPixels());
+    EXPECT_TRUE(texture->getPixels().empty());
+    loseContext();
+    drawFrame(root.get());
+    expectHalves();
+    EXPECT_EQ(texture->getPixels().size(), 16u * 8u * 4u);
+
+    // A texture made in memory has no file to come back from: it keeps them.
+    Texture2D* made = Texture2D::createWithPixels(std::vector<uint8_t>(4, 255), 1, 1);
+    EXPECT_FALSE(made->dropPixels());
+    EXPECT_EQ(made->getPixels().size(), 4u);
+}
+
+TEST_F(ContextLossTest, APictureFileThatChangedSizeIsNotReloaded) {
+    RefPtr<Node> root(Node::create());
+    Sprite* sprite = halves(root.get());
+    drawFrame(root.get());
+    writeSolidPng(fixturePath("halves.png"), 4, 4, Color4B(0, 255, 0, 255));
+    sprite->getTexture()->dropPixels();
+    EXPECT_FALSE(sprite->getTexture()->reloadPixels());
+    loseContext();
+    drawFrame(root.get());  // draws whatever the driver has; must not crash
+    EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 16);
+}
+
+TEST_F(ContextLossTest, LowMemoryLetsGoOfPicturesNothingUses) {
+    writeSolidPng(fixturePath("used.png"), 4, 4, Color4B(255, 0, 0, 255));
+    writeSolidPng(fixturePath("unused.png"), 4, 4, Color4B(0, 255, 0, 255));
+    RefPtr<Node> root(Node::create());
+    root->addChild(Sprite::create("used.png"));
+    TextureCache* cache = TextureCache::getInstance();
+    ASSERT_NE(cache->addImage("unused.png"), nullptr);
+    AutoreleasePool::getInstance().drain();  // the end of the frame
+    EXPECT_EQ(cache->removeUnusedTextures(), 1u);
+    EXPECT_NE(cache->textureForKey("used.png"), nullptr);
+    EXPECT_EQ(cache->textureForKey("unused.png"), nullptr);
+    EXPECT_NE(cache->addImage("unused.png"), nullptr) << "loads again when asked for";
+}
+
+}  // namespace
