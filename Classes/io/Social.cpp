@@ -88,9 +88,12 @@ void Social::fillVectorWithActiveMessagesOfType(std::vector<dao::SocialMessage*>
     out.clear();
     for (dao::SocialMessage& message : *record_->mutable_message()) {
         if (message.type() != type || !message.isactive()) continue;
-        bool senderTaken = std::any_of(out.begin(), out.end(), [&](const dao::SocialMessage* m) {
-            return m->senderid() == message.senderid();
-        });
+        // One message per friend; a gift without a sender id cannot be
+        // matched to a friend and counts on its own.
+        bool senderTaken = !message.senderid().empty() &&
+                           std::any_of(out.begin(), out.end(), [&](const dao::SocialMessage* m) {
+                               return m->senderid() == message.senderid();
+                           });
         if (!senderTaken) out.push_back(&message);
     }
 }
@@ -101,8 +104,9 @@ void Social::makeMessagesInactive(const std::vector<dao::SocialMessage*>& messag
         // Copied first: `given` itself is one of the stored messages.
         const std::string sender = given->senderid();
         const int type = given->type();
-        for (dao::SocialMessage& stored : *record_->mutable_message())
-            if (stored.senderid() == sender && stored.type() == type) stored.set_isactive(false);
+        if (!sender.empty())
+            for (dao::SocialMessage& stored : *record_->mutable_message())
+                if (stored.senderid() == sender && stored.type() == type) stored.set_isactive(false);
         given->set_isactive(false);
     }
     save();
@@ -171,10 +175,15 @@ void Social::onNotificationsRead(ObjectWrapper<kvutil::FBNotificationsList*>* wr
             type = kMessageGift;
         else
             continue;
-        // A damaged payload can lack the id or the sender: such a request
-        // could neither be told apart from others nor answered.
-        if (request.id().empty() || request.from().id().empty()) {
-            engine::log("Notification skipped: no request id or sender");
+        // Without its id a request could not be remembered, and would be
+        // added again at every read. A request for help without its sender
+        // could not be answered; a gift without one is still a gift.
+        if (request.id().empty()) {
+            engine::log("Notification skipped: no request id");
+            continue;
+        }
+        if (type == kMessageAskHelp && request.from().id().empty()) {
+            engine::log("Notification skipped: a request for help without its sender");
             continue;
         }
         if (findMessage(request.id())) {

@@ -214,7 +214,9 @@ void Dialogs::showGrantedSmileys(const std::vector<dao::SocialMessage*>& message
         engine::log("No gift to show");
         return;
     }
-    const std::string& sender = messages.front()->sendername();
+    // A gift may come without its sender's name: a neutral one stands in.
+    const std::string sender =
+        messages.front()->sendername().empty() ? LocalizedString("A friend") : messages.front()->sendername();
     std::string text =
         messages.size() == 1
             ? fillFormat(LocalizedFormat("%s sent you a gift!").c_str(), sender.c_str())

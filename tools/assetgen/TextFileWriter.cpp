@@ -78,6 +78,7 @@ const Text kTexts[] = {
     {"%s sent you a gift!", "%s hat dir ein Geschenk geschickt!"},
     {"%s and %d other Friends sent you a gift!",
      "%s und %d weitere Freunde haben dir ein Geschenk geschickt!"},
+    {"A friend", "Ein Freund"},
     {"See if you can reach %s heaven with %s!", "Schaffst du es in den %s-Himmel mit %s?"},
     {"I just got a massive score of %s points on %s! Try and beat me by downloading %s!",
      "Ich habe gerade gewaltige %s Punkte in %s geholt! Lade %s herunter und versuch, mich zu "

@@ -263,6 +263,30 @@ TEST_F(MainMenuTest, GiftsAreCreditedOnceAndAnnounced) {
     EXPECT_EQ(Player::sharedPlayer()->getSmileCount(), smileys + 2);
 }
 
+TEST_F(MainMenuTest, GiftsWithoutASenderIdAreEachCreditedUnderTheNameGiven) {
+    struct Case {
+        std::vector<Message> inbox;
+        int credited;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"Ann", Social::kMessageGift, ""}, {"", Social::kMessageGift, ""}}, 2,
+         "Ann and 1 other Friends sent you a gift!"},
+        {{{"", Social::kMessageGift, ""}}, 1, "A friend sent you a gift!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        returningPlayer(0);
+        storeInbox(c.inbox);
+        Social::resetSharedSocialForTesting();
+        int smileys = Player::sharedPlayer()->getSmileCount();
+        MainMenu* menu = show(MainMenu::create());
+        EXPECT_EQ(Player::sharedPlayer()->getSmileCount(), smileys + c.credited);
+        EXPECT_EQ(menu->getDialogs()->getDialog()->getLabel(), c.text);
+        menu->removeFromParent();
+    }
+}
+
 TEST_F(MainMenuTest, NoGiftsAreHandedOutDuringTheTutorial) {
     storeVariant(kVariantWithTutorial);
     storeInbox({{"Ann", Social::kMessageGift}});

@@ -31,8 +31,10 @@ protected:
     struct Message {
         std::string sender;
         int type;
+        /// The sender's id; nullptr gives "id0", "id1" ... by position.
+        const char* senderId = nullptr;
     };
-    /// Stores the inbox, one active message per entry (senders "id0", "id1" ...).
+    /// Stores the inbox, one active message per entry.
     void storeInbox(const std::vector<Message>& messages) {
         dao::SocialDao record;
         int n = 0;
@@ -40,7 +42,7 @@ protected:
             dao::SocialMessage* stored = record.add_message();
             stored->set_notificationid("request" + std::to_string(n));
             stored->set_type(m.type);
-            stored->set_senderid("id" + std::to_string(n));
+            stored->set_senderid(m.senderId ? m.senderId : "id" + std::to_string(n));
             stored->set_sendername(m.sender);
             ++n;
         }

@@ -125,6 +125,28 @@ TEST_F(SocialTest, OneGiftOutOfAMixedListIsStoredAndDelegatesAreTold) {
     EXPECT_EQ(delegate.changes, 1);
 }
 
+TEST_F(SocialTest, AGiftWithoutItsSenderIdIsKeptButNoRequestWithoutItsOwnId) {
+    // Kept: gifts that only lack the sender's id. Skipped: any request
+    // without its own id (it could not be remembered) and a request for help
+    // without its sender (it could not be answered).
+    read({{"r1", "", "send_help"}, {"r2", "", "send_help"}, {"", "B", "send_help"},
+          {"r4", "", "ask_help"}, {"r5", "E", "send_help"}});
+    ASSERT_EQ(social->getRecord().message_size(), 3);
+    EXPECT_EQ(social->getRecord().message(0).notificationid(), "r1");
+    EXPECT_EQ(social->getRecord().message(0).sendername(), "Friend ");
+    EXPECT_EQ(delegate.changes, 1);
+    read({{"r1", "", "send_help"}});
+    EXPECT_EQ(social->getRecord().message_size(), 3) << "a sender-less gift is remembered by its id";
+
+    // Each sender-less gift counts on its own, and crediting one leaves the other.
+    std::vector<dao::SocialMessage*> gifts = active(Social::kMessageGift);
+    ASSERT_EQ(gifts.size(), 3u);
+    social->makeMessagesInactive({gifts[0]});
+    gifts = active(Social::kMessageGift);
+    ASSERT_EQ(gifts.size(), 2u);
+    EXPECT_EQ(gifts[0]->notificationid(), "r2");
+}
+
 TEST_F(SocialTest, AFriendAskingTwiceIsListedOnceAndAnsweredAtOnce) {
     read({{"r1", "A", "ask_help"}, {"r2", "A", "ask_help"}, {"r3", "B", "ask_help"}});
     ASSERT_EQ(social->getRecord().message_size(), 3);
