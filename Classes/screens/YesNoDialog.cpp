@@ -139,12 +139,12 @@ void YesNoDialog::onNo(engine::Ref*) {
 
 void YesNoDialog::show() {
     shown_ = true;
-    modal_->open();
     setVisible(true);
     setScale(0.f);
     // A shrink still running would fight the pop-in.
     stopAllActions();
     runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kShowSeconds, 1.f)));
+    modal_->open();
 }
 
 void YesNoDialog::hide() {

@@ -35,12 +35,19 @@ void Modal::setOpenListener(std::function<void(Node* owner)> listener) {
     openListener() = std::move(listener);
 }
 
-void Modal::open() {
+bool Modal::open() {
+    // A dialog inside a hidden node (a prize popping up in a panel that is not
+    // shown) cannot be seen, so it must not hold the screen.
+    if (!getParent() || !getParent()->isVisibleOnStage()) {
+        close();
+        return false;
+    }
     open_ = true;
     // Re-registering puts an open modal back on top of the others.
     unregisterFromDispatcher();
     if (isRunning()) registerWithDispatcher();
     if (openListener()) openListener()(getParent());
+    return true;
 }
 
 void Modal::close() {

@@ -27,8 +27,10 @@ public:
     ~Modal() override;
 
     /// Takes the screen (again on top of any other open modal when already
-    /// open). Tells the open listener every time.
-    void open();
+    /// open) and tells the open listener; call it once the parent is shown.
+    /// A parent that is hidden, itself or by an ancestor, cannot be seen:
+    /// then nothing is taken and the answer is false.
+    bool open();
     /// Gives the screen back; a touch taken stays here until it lifts.
     void close();
     bool isOpen() const { return open_; }

@@ -28,14 +28,6 @@ using skykick::test::MenuFixture;
 
 class MainMenuTest : public MenuFixture {
 protected:
-    /// A returning player (no tutorial) with `best` as best score.
-    void returningPlayer(int best) {
-        Player* player = Player::sharedPlayer();
-        player->setPlayedOneGame(true);
-        player->setGamesPlayed(3);
-        player->setBestScore(best);
-        player->save();
-    }
     ScaleImageMenuItem* button(MainMenu* menu, int tag) {
         // The buttons live in the menus, children of the screen.
         for (engine::Node* child : menu->getChildren())

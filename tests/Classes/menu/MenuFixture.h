@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/io/DaoRecords.h"
+#include "Classes/io/Player.h"
 #include "Classes/io/RecordFile.h"
 #include "Classes/io/Social.h"
 #include "Classes/io/SplitTest.h"
@@ -26,6 +27,15 @@ protected:
         record.set_testversion(SplitTest::kTestVersion);
         record.set_uservariant(variant);
         ASSERT_TRUE(serializeToFile(SplitTest::kFileName, record));
+    }
+
+    /// A returning player (no tutorial) with `best` as best score.
+    void returningPlayer(int best) {
+        Player* player = Player::sharedPlayer();
+        player->setPlayedOneGame(true);
+        player->setGamesPlayed(3);
+        player->setBestScore(best);
+        player->save();
     }
 
     struct Message {

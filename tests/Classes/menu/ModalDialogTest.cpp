@@ -50,19 +50,12 @@ Vec2 centreOf(const engine::Node* node) {
 
 class ModalDialogTest : public MenuFixture, public ::testing::WithParamInterface<DialogCase> {
 protected:
-    void returningPlayer(int best) {
-        Player* player = Player::sharedPlayer();
-        player->setPlayedOneGame(true);
-        player->setGamesPlayed(3);
-        player->setBestScore(best);
-        player->setCoins(100000);
-        player->save();
-    }
-
     /// Builds the screen of the case and lets it settle.
     void buildScreen() {
         const DialogCase& c = GetParam();
         returningPlayer(c.screen == Screen::MenuWithoutBest ? 0 : 1000);
+        Player::sharedPlayer()->setCoins(100000);  // every upgrade is offered
+        Player::sharedPlayer()->save();
         switch (c.screen) {
             case Screen::MenuWithBest:
             case Screen::MenuWithoutBest:

@@ -310,6 +310,18 @@ TEST_F(DialogsTest, ThePrizePopUpAndTheRatingOverlayHoldTheScreenWhileUp) {
     EXPECT_TRUE(bridge.callsStartingWith("SupportMenu showRateApp").empty());
     tapAt(middle);
     EXPECT_EQ(behind.touches, 3);
+
+    // A prize paid while these dialogs sit in a hidden panel (the end panel
+    // during play) pops up unseen and holds nothing.
+    engine::Node* hiddenPanel = engine::Node::create();
+    hiddenPanel->setVisible(false);
+    scene->addChild(hiddenPanel);
+    Dialogs* unseen = Dialogs::create();
+    hiddenPanel->addChild(unseen);
+    unseen->showPrize(50);
+    advance(1.f);
+    tapAt(middle);
+    EXPECT_EQ(behind.touches, 4);
     dispatcher->removeDelegate(&behind);
 }
 
