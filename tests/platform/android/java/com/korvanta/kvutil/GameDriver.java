@@ -113,6 +113,12 @@ public final class GameDriver {
         touch(0, stroke[0], "began");
         for (int i = 1; i < stroke.length; i++) touch(0, stroke[i], "moved");
         touch(0, stroke[stroke.length - 1], "ended");
+        // A tilt, and a second finger the system takes back.
+        onUi(() -> {
+            KvGameView.accelerometer(0.1f, 0f, -1f, 1.0);
+            KvGameView.touchBegan(1, 20, 20);
+            KvGameView.touchCancelled(1, 20, 20);
+        });
         frames(20);
 
         onUi(KvGameView::backKey);
@@ -135,9 +141,12 @@ public final class GameDriver {
         // Frames of no time: the same moment of the game is drawn before and after.
         onGl(() -> KvGameView.drawFrame(0));
         Frame before = frame("before-surface-loss.png");
+        onUi(KvGameView::surfaceLost);
         onGl(() -> {
-            KvGameView.surfaceLost();
             EglTestContext.destroy();
+            // A frame with no surface and no context: the game runs, nothing draws.
+            KvGameView.drawFrame(0);
+            KvGameView.surfaceLost();
             check(EglTestContext.create(WIDTH, HEIGHT), "a new context after the loss");
             KvGameView.surfaceCreated();
             KvGameView.surfaceChanged(WIDTH, HEIGHT);
