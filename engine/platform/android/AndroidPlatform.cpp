@@ -44,6 +44,14 @@ void AndroidPlatform::setRendererKind(RendererKind kind) {
 
 void AndroidPlatform::post(AndroidCall call) { queue_.post(std::move(call)); }
 
+void AndroidPlatform::postKind(AndroidCall::Kind kind, int width, int height) {
+    AndroidCall call;
+    call.kind = kind;
+    call.width = width;
+    call.height = height;
+    post(std::move(call));
+}
+
 void AndroidPlatform::start(int widthPixels, int heightPixels, const std::string& filesDir,
                             const std::string& resourcesDir, const std::string& language) {
     AndroidCall call;
@@ -56,25 +64,13 @@ void AndroidPlatform::start(int widthPixels, int heightPixels, const std::string
     post(std::move(call));
 }
 
-void AndroidPlatform::surfaceCreated() {
-    AndroidCall call;
-    call.kind = AndroidCall::Kind::SurfaceCreated;
-    post(std::move(call));
-}
+void AndroidPlatform::surfaceCreated() { postKind(AndroidCall::Kind::SurfaceCreated); }
 
 void AndroidPlatform::surfaceChanged(int widthPixels, int heightPixels) {
-    AndroidCall call;
-    call.kind = AndroidCall::Kind::SurfaceChanged;
-    call.width = widthPixels;
-    call.height = heightPixels;
-    post(std::move(call));
+    postKind(AndroidCall::Kind::SurfaceChanged, widthPixels, heightPixels);
 }
 
-void AndroidPlatform::surfaceLost() {
-    AndroidCall call;
-    call.kind = AndroidCall::Kind::SurfaceLost;
-    post(std::move(call));
-}
+void AndroidPlatform::surfaceLost() { postKind(AndroidCall::Kind::SurfaceLost); }
 
 void AndroidPlatform::postInput(InputEvent::Kind kind, int id, float x, float y) {
     AndroidCall call;
@@ -106,23 +102,11 @@ void AndroidPlatform::accelerometer(double x, double y, double z, double timesta
     post(std::move(call));
 }
 
-void AndroidPlatform::pause() {
-    AndroidCall call;
-    call.kind = AndroidCall::Kind::Pause;
-    post(std::move(call));
-}
+void AndroidPlatform::pause() { postKind(AndroidCall::Kind::Pause); }
 
-void AndroidPlatform::resume() {
-    AndroidCall call;
-    call.kind = AndroidCall::Kind::Resume;
-    post(std::move(call));
-}
+void AndroidPlatform::resume() { postKind(AndroidCall::Kind::Resume); }
 
-void AndroidPlatform::lowMemory() {
-    AndroidCall call;
-    call.kind = AndroidCall::Kind::LowMemory;
-    post(std::move(call));
-}
+void AndroidPlatform::lowMemory() { postKind(AndroidCall::Kind::LowMemory); }
 
 // --- the drawing thread
 

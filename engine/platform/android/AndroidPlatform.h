@@ -87,6 +87,7 @@ public:
 private:
     AndroidPlatform() = default;
     void post(AndroidCall call);
+    void postKind(AndroidCall::Kind kind, int width = 0, int height = 0);
     void postInput(InputEvent::Kind kind, int id, float x, float y);
     void apply(AndroidCall& call);
     void applyStart(const AndroidCall& call);
