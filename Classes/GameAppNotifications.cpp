@@ -11,18 +11,22 @@ void handleGameAppNotification(const KvNotificationEvent& event) {
     Analitics* analytics = Analitics::sharedAnalitics();
     switch (event.type) {
         case kNotificationAppRated:
+            engine::log("App rated");
             analytics->onRatedApp();
             player->onRatedApp();
             break;
         case kNotificationPageLiked:
+            engine::log("Facebook page liked");
             player->onLikedFacebookPage();
             analytics->onLiked();
             break;
         case kNotificationFacebook:
             if (event.value == kFacebookWallPosted) {
+                engine::log("Score shared on Facebook");
                 player->onSharedToFacebook();
                 analytics->onShared();
             } else if (event.value == kFacebookRequestSent) {
+                engine::log("Facebook request sent");
                 player->onFriendsNotified();
             }
             break;

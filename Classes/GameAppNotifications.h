@@ -14,5 +14,7 @@ class KvNotificationEvent;
 ///   time only, the profile records and saves the acceptance and analytics
 ///   hears of it.
 ///
-/// Every other event is ignored. `GameApp::onNotification` calls this.
+/// Each handled report leaves a debug line in the log ("App rated",
+/// "Facebook page liked", "Score shared on Facebook", "Facebook request
+/// sent"). Every other event is ignored. `GameApp::onNotification` calls this.
 void handleGameAppNotification(const KvNotificationEvent& event);

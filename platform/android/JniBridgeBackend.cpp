@@ -177,6 +177,11 @@ jobjectArray JniBridgeBackend::newUtf8StringArray(JNIEnv* env, const std::vector
     return array;
 }
 
+size_t JniBridgeBackend::getVmLookupCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return vmLookups_;
+}
+
 bool JniBridgeBackend::lookup(engine::StaticMethodInfo& info) {
     JNIEnv* env = getEnv();
     if (!env) return false;
@@ -187,6 +192,7 @@ bool JniBridgeBackend::lookup(engine::StaticMethodInfo& info) {
         // A method that is not there is remembered as missing: looking it up
         // again would raise and clear a Java exception on every call.
         Method method;
+        ++vmLookups_;
         if (!parseSignature(info.signature, method.parameters, method.returnType)) {
             engine::logError("JNI: unsupported signature %s for %s.%s", info.signature.c_str(),
                         info.classPath.c_str(), info.methodName.c_str());

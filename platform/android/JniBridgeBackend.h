@@ -33,6 +33,10 @@ public:
     /// nullptr before `onLoad` or when attaching fails.
     JNIEnv* getEnv();
 
+    /// How many methods were asked of the VM so far: each class path, name
+    /// and signature once, found or not.
+    size_t getVmLookupCount();
+
     bool lookup(engine::StaticMethodInfo& info) override;
     void callVoid(const engine::StaticMethodInfo& info,
                   const std::vector<engine::BridgeArg>& args) override;
@@ -67,4 +71,5 @@ private:
     using Key = std::tuple<std::string, std::string, std::string>;
     std::mutex mutex_;
     std::map<Key, Method> methods_;
+    size_t vmLookups_ = 0;
 };

@@ -23,6 +23,7 @@
 #include "libs/kvutil/ObjectWrapper.h"
 #include "libs/kvutil/SupportMenu.h"
 #include "libs/kvutil/kvuitil.pb.h"
+#include "platform/android/JniBridgeBackend.h"
 
 namespace {
 
@@ -159,6 +160,10 @@ JNIEXPORT jint JNICALL Java_com_korvanta_kvutil_NativeTestHooks_callMissing(JNIE
     kvbridge::callVoid("com/korvanta/kvutil/KvGoogleAnalytics", "setCustomMetric", "(II)V",
                        {engine::BridgeArg::integer(1)});
     return found;
+}
+
+JNIEXPORT jint JNICALL Java_com_korvanta_kvutil_NativeTestHooks_vmLookups(JNIEnv*, jclass) {
+    return static_cast<jint>(JniBridgeBackend::getInstance()->getVmLookupCount());
 }
 
 }  // extern "C"

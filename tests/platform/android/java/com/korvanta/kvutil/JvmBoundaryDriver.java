@@ -157,6 +157,9 @@ public final class JvmBoundaryDriver {
         CallLog.take();
         check(NativeTestHooks.callMissing() == 0, "missing classes and methods are not found");
         expect(CallLog.take(), new ArrayList<>(), "calls that do not fit reach nobody");
+        int lookups = NativeTestHooks.vmLookups();
+        check(NativeTestHooks.callMissing() == 0, "missing ones stay missing");
+        check(NativeTestHooks.vmLookups() == lookups, "a missing method is asked of the VM once, not at every call");
     }
 
     private static void readRequestsRoundTrip(byte[] list) throws Exception {

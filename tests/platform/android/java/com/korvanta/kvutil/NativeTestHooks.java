@@ -19,4 +19,6 @@ final class NativeTestHooks {
     static native int getStoreType();
 
     static native int callMissing();
+
+    static native int vmLookups();
 }
