@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Opens the game's real window on a private X server (Xvfb), clicks Play with
-# the mouse as a player would, checks that the game screen came up, and that
-# the program closes cleanly when the window is closed.
+# Opens the game's real window on a private X server (Xvfb), opens the rate
+# question and clicks on it away from and on its No (nothing behind it may
+# answer), clicks Play with the mouse as a player would, checks that the game
+# screen came up, and that the program closes cleanly when the window is closed.
 set -euo pipefail
 skykick="$1"
 protoc="$2"
@@ -49,8 +50,25 @@ if ! wait_for '"startSession"' 20; then
 fi
 if command -v xdotool >/dev/null; then
   window=$(xdotool search --sync --onlyvisible --name '^Skykick$' | head -n 1)
-  # Play sits in the middle of the 640x960 window. The loading screen takes a
-  # moment and hands over with a fade, so click once a second until it answers.
+  # An open question owns the window. Rate sits top right; the loading screen
+  # takes a moment and hands over with a fade, so click once a second until
+  # the question opens. A click on its text (over Play) and on its No (over
+  # Shop) must reach nothing behind it.
+  asked=0
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$window" 490 336 click 1 2>/dev/null || true
+    if wait_for '"rate-opened"' 1; then asked=1; break; fi
+  done
+  if [ "$asked" != 1 ]; then
+    echo "a click on Rate did not open the rate question:"; cat "$work/run.log"; exit 1
+  fi
+  sleep 1  # the question pops in
+  xdotool mousemove --window "$window" 320 436 click 1
+  xdotool mousemove --window "$window" 180 616 click 1
+  if wait_for 'Screen"' 2; then
+    echo "a click on the open question reached the menu behind it:"; cat "$log"; exit 1
+  fi
+  # Play sits in the middle of the 640x960 window; the question has closed.
   started=0
   for _ in $(seq 20); do
     xdotool mousemove --window "$window" 320 470 click 1 2>/dev/null || true
