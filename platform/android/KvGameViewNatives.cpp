@@ -30,9 +30,13 @@ engine::AndroidPlatform* platform() {
         engine::AndroidPlatform::getInstance()->setFrameSizeListener(
             [] { applyDesignResolutionPolicy(engine::Director::getInstance()); });
 #if defined(__ANDROID__)
-        // stderr goes nowhere on a device; the log goes to logcat.
-        engine::setLogSink([](const std::string& line) {
-            __android_log_write(ANDROID_LOG_INFO, "skykick", line.c_str());
+        // stderr goes nowhere on a device; the log goes to logcat, at its level.
+        engine::setLevelLogSink([](engine::LogLevel level, const std::string& line) {
+            int priority = level == engine::LogLevel::Error     ? ANDROID_LOG_ERROR
+                           : level == engine::LogLevel::Warning ? ANDROID_LOG_WARN
+                           : level == engine::LogLevel::Info    ? ANDROID_LOG_INFO
+                                                                : ANDROID_LOG_DEBUG;
+            __android_log_write(priority, "skykick", line.c_str());
         });
 #endif
     });

@@ -156,7 +156,7 @@ void AndroidPlatform::apply(AndroidCall& call) {
             break;
         case AndroidCall::Kind::LowMemory: {
             size_t dropped = TextureCache::getInstance()->removeUnusedTextures();
-            log("low memory: %zu unused pictures let go", dropped);
+            logInfo("low memory: %zu unused pictures let go", dropped);
             break;
         }
     }
@@ -164,7 +164,7 @@ void AndroidPlatform::apply(AndroidCall& call) {
 
 void AndroidPlatform::applyStart(const AndroidCall& call) {
     if (started_) {
-        log("AndroidPlatform: start called again; ignored");
+        logWarning("AndroidPlatform: start called again; ignored");
         return;
     }
     started_ = true;
@@ -200,11 +200,11 @@ void AndroidPlatform::launch() {
     }
     application_ = factory ? factory() : Application::getInstance();
     if (!application_) {
-        log("AndroidPlatform: no application object to start");
+        logError("AndroidPlatform: no application object to start");
         return;
     }
     if (!application_->applicationDidFinishLaunching()) {
-        log("AndroidPlatform: the application did not start");
+        logError("AndroidPlatform: the application did not start");
         return;
     }
     launched_ = true;
