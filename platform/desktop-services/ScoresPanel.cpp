@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/screens/SafeNodes.h"
+#include "engine/base/Log.h"
 #include "engine/label/LabelTTF.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
@@ -74,6 +75,7 @@ void ScoresPanel::show(const std::vector<int>& scores, int best) {
 }
 
 void ScoresPanel::close() {
+    if (isOpen()) engine::logInfo("desktop: leaderboard closed");
     setVisible(false);
     modal_->close();
 }
@@ -98,7 +100,7 @@ void ScoresPanel::build(const std::vector<int>& scores, int best) {
     engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity),
                                                          visible.width, visible.height);
     dim->setPosition(origin);
-    content_->addChild(dim);
+    content_->addChild(dim, -1);
 
     engine::Sprite* box = spriteOrEmpty("dialog.png");
     const engine::Size boxSize = box->getContentSize();

@@ -234,6 +234,7 @@ void DesktopWindow::frameResized() {
     if (width <= 0 || height <= 0 || (width == pixelWidth_ && height == pixelHeight_)) return;
     pixelWidth_ = width;
     pixelHeight_ = height;
+    engine::logInfo("window: %d x %d pixels", width, height);
     // A finger held across the change would land somewhere else.
     cancelAllFingers();
     refitDesignResolution(static_cast<float>(width), static_cast<float>(height));
