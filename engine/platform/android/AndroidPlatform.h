@@ -34,7 +34,9 @@ class Application;
 /// abandons the renderer without a GL call; the next `surfaceCreated` makes
 /// a new one, which uploads the textures again and rebuilds the programs on
 /// first use, so the next frame looks as before. Pictures whose pixels were
-/// let go decode their files again (`Texture2D::reloadPixels`).
+/// let go decode their files again (`Texture2D::reloadPixels`). What was
+/// drawn into a render target lives only in GL and is not kept (the game
+/// draws into none; only the screenshot operation would).
 class AndroidPlatform {
 public:
     static AndroidPlatform* getInstance();

@@ -154,6 +154,7 @@ public final class GameDriver {
         });
         Frame after = frame("after-surface-loss.png");
         int differing = before.countDiffering(after, 2);
+        System.out.println("GameDriver: " + differing + " of " + WIDTH * HEIGHT + " pixels differ after the surface loss");
         check(differing <= WIDTH * HEIGHT / 1000, "the frame after the loss matches: " + differing + " pixels differ");
     }
 
