@@ -5,6 +5,7 @@
 #include "Classes/GameAudio.h"
 #include "Classes/GameAppNotifications.h"
 #include "Classes/io/Analitics.h"
+#include "Classes/io/Player.h"
 #include "Classes/io/Social.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/FileUtils.h"
@@ -27,7 +28,10 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setDepthTest(false);
 
     director->setAnimationInterval(kFrameIntervalSeconds);
-    GameAudio::sharedGameAudio()->listenToMenusAndDialogs();
+    GameAudio* sound = GameAudio::sharedGameAudio();
+    sound->listenToMenusAndDialogs();
+    // The player's switches from the last start, before any sound plays.
+    sound->applySwitches(Player::sharedPlayer()->getSoundOn(), Player::sharedPlayer()->getMusicOn());
     Director::sharedDirector()->startApp();
 
     // The queue must come into being on the main thread, before any report.

@@ -115,6 +115,11 @@ bool Player::getLoggedInToFacebookOnce() const { return record_->loggedintofaceb
 void Player::setLoggedInToFacebookOnce(bool value) { record_->set_loggedintofacebookonce(value); }
 bool Player::getAppRated() const { return record_->apprated(); }
 void Player::setAppRated(bool value) { record_->set_apprated(value); }
+bool Player::getSoundOn() const { return !record_->soundoff(); }
+void Player::setSoundOn(bool value) { record_->set_soundoff(!value); }
+bool Player::getMusicOn() const { return !record_->musicoff(); }
+void Player::setMusicOn(bool value) { record_->set_musicoff(!value); }
+
 bool Player::getAppLiked() const { return record_->appliked(); }
 void Player::setAppLiked(bool value) { record_->set_appliked(value); }
 bool Player::getFriendsNotified() const { return record_->friendsnotified(); }

@@ -63,6 +63,11 @@ public:
     virtual void setFeatureUnlockFill(int value);
     virtual int getSmileCount() const;
     virtual void setSmileCount(int value);
+    /// The main menu's switches (on unless the player turned them off).
+    virtual bool getSoundOn() const;
+    virtual void setSoundOn(bool value);
+    virtual bool getMusicOn() const;
+    virtual void setMusicOn(bool value);
 
     /// Credits `count` smileys (nothing for a negative count), stores them
     /// and reports them.

@@ -22,6 +22,7 @@ namespace {
 // Every picture the other screens expect to find cached, in loading order.
 const char* const kPictures[] = {
     "unlock-now.png", "facebook-panel.png", "friend-unlock.png", "smiley.png",
+    "sound-button.png", "music-button.png", "switch-off.png",
     "like.png", "clock.png", "dialog.png", "dialog-ok-button.png",
     "dialog-cancel-button.png", "leaderboard-button.png", "bomb-explosion.png", "items.png",
     "day-to-space.png", "back-btn.png", "background.png", "badge.png",

@@ -10,6 +10,7 @@
 #include "Classes/screens/Dialogs.h"
 #include "Classes/screens/SafeNodes.h"
 #include "Classes/screens/YesNoDialog.h"
+#include "Classes/screens/nodes/SoundSwitches.h"
 #include "Classes/screens/nodes/CoinCount.h"
 #include "Classes/screens/nodes/FacebookPanelNode.h"
 #include "Classes/screens/nodes/ScaleImageMenuItem.h"
@@ -186,6 +187,8 @@ bool MainMenu::init() {
     engine::Menu* shopMenu = engine::Menu::createWithItem(shopItem_);
     shopMenu->setPosition(engine::Vec2(0, 0));
     addChild(shopMenu, kShopMenuZ);
+    soundSwitches_ = SoundSwitches::create();
+    if (soundSwitches_) addChild(soundSwitches_, kMenuZ);
 
     dialogs_ = Dialogs::create();
     addChild(dialogs_, kDialogsZ);

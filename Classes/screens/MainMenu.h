@@ -14,6 +14,7 @@ class CoinCount;
 class Dialogs;
 class FacebookPanelNode;
 class ScaleImageMenuItem;
+class SoundSwitches;
 class YesNoDialog;
 
 /// The hub screen. Over the ball playground it slides in the Play, Rate,
@@ -80,8 +81,11 @@ public:
     CoinCount* getNotifyPrizeBadge() const { return notifyPrizeBadge_; }
     CoinCount* getLikePrizeBadge() const { return likePrizeBadge_; }
     Dialogs* getDialogs() const { return dialogs_; }
+    /// The sound and music switches in the top right corner.
+    SoundSwitches* getSoundSwitches() const { return soundSwitches_; }
 
 private:
+    SoundSwitches* soundSwitches_ = nullptr;
     using BallScreenBase::update;
     /// Places `node` at `start` now and slides it to `target` after `delay`.
     void slideIn(engine::Node* node, const engine::Vec2& start, const engine::Vec2& target,

@@ -999,6 +999,90 @@ void paintBadge(Canvas& c) {
     c.gloss(r * 0.45, 3, r * 1.1, r * 1.2, r * 0.5, 0.4);
 }
 
+// A round button of the main menu's sound and music switches.
+void drawRoundButton(Canvas& c, const std::function<void(Canvas&, double cx, double cy, double r)>& icon) {
+    const double r = c.width() / 2;
+    c.circle(r, r + 1.5, r - 1.5);
+    c.fill(Color{0, 0, 0, 0.3});
+    c.circle(r, r, r - 2.5);
+    c.fillRadial(r - r * 0.3, r - r * 0.35, r * 1.4, Color::hex(0x7FB2FF), kBlue.shade(-0.3));
+    c.stroke(kWhite, 2.5);
+    cairo_new_path(c.cr());
+    icon(c, r, r, r);
+    c.gloss(r * 0.45, 4, r * 1.1, r * 0.8, r * 0.5, 0.3);
+}
+
+void paintSoundButton(Canvas& c) {
+    drawRoundButton(c, [](Canvas& cv, double cx, double cy, double r) {
+        cairo_t* cr = cv.cr();
+        // A speaker...
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - r * 0.55, cy - r * 0.2);
+        cairo_line_to(cr, cx - r * 0.3, cy - r * 0.2);
+        cairo_line_to(cr, cx + r * 0.05, cy - r * 0.5);
+        cairo_line_to(cr, cx + r * 0.05, cy + r * 0.5);
+        cairo_line_to(cr, cx - r * 0.3, cy + r * 0.2);
+        cairo_line_to(cr, cx - r * 0.55, cy + r * 0.2);
+        cairo_close_path(cr);
+        cv.fill(kWhite);
+        // ...and its sound waves.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (double k : {0.28, 0.5}) {
+            cairo_new_path(cr);
+            cairo_arc(cr, cx + r * 0.05, cy, r * k, -0.8, 0.8);
+            cv.stroke(kWhite, r * 0.11);
+        }
+        cairo_new_path(cr);
+    });
+}
+
+void paintMusicButton(Canvas& c) {
+    drawRoundButton(c, [](Canvas& cv, double cx, double cy, double r) {
+        cairo_t* cr = cv.cr();
+        // Two beamed eighth notes.
+        const double heads[][2] = {{cx - r * 0.32, cy + r * 0.32}, {cx + r * 0.3, cy + r * 0.2}};
+        for (const auto& h : heads) {
+            cairo_save(cr);
+            cairo_translate(cr, h[0], h[1]);
+            cairo_scale(cr, 1.0, 0.75);
+            cairo_new_path(cr);
+            cairo_arc(cr, 0, 0, r * 0.19, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cv.fill(kWhite);
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, heads[0][0] + r * 0.16, heads[0][1]);
+        cairo_line_to(cr, heads[0][0] + r * 0.16, cy - r * 0.42);
+        cairo_line_to(cr, heads[1][0] + r * 0.16, cy - r * 0.54);
+        cairo_line_to(cr, heads[1][0] + r * 0.16, heads[1][1]);
+        cv.stroke(kWhite, r * 0.1);
+        cairo_new_path(cr);
+        cairo_move_to(cr, heads[0][0] + r * 0.16, cy - r * 0.42);
+        cairo_line_to(cr, heads[1][0] + r * 0.16, cy - r * 0.54);
+        cairo_line_to(cr, heads[1][0] + r * 0.16, cy - r * 0.36);
+        cairo_line_to(cr, heads[0][0] + r * 0.16, cy - r * 0.24);
+        cairo_close_path(cr);
+        cv.fill(kWhite);
+        cairo_new_path(cr);
+    });
+}
+
+// The red slash laid over a switch that is off.
+void paintSwitchOff(Canvas& c) {
+    const double w = c.width();
+    cairo_t* cr = c.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_new_path(cr);
+    cairo_move_to(cr, w * 0.2, w * 0.2);
+    cairo_line_to(cr, w * 0.8, w * 0.8);
+    c.stroke(kWhite, w * 0.17);
+    cairo_new_path(cr);
+    cairo_move_to(cr, w * 0.2, w * 0.2);
+    cairo_line_to(cr, w * 0.8, w * 0.8);
+    c.stroke(kRed, w * 0.1);
+    cairo_new_path(cr);
+}
+
 void paintSmiley(Canvas& c) {
     drawSmiley(c, c.width() / 2, c.height() / 2, c.width() / 2 - 0.5);
 }
@@ -1306,6 +1390,9 @@ const std::map<std::string, Painter>& painters() {
         {"rating-stars.png", paintRatingStars},
         {"play-rate.png", paintPlayRate},
         {"play-rate-label.png", paintPlayRateLabel},
+        {"sound-button.png", paintSoundButton},
+        {"music-button.png", paintMusicButton},
+        {"switch-off.png", paintSwitchOff},
     };
     return table;
 }

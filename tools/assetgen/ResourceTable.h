@@ -108,6 +108,10 @@ inline constexpr PictureSpec kPictures[] = {
     {"facebook-panel.png",               260,  94, Wrap::Clamp},
     {"smiley.png",                        32,  32, Wrap::Clamp},
     {"friend-unlock.png",                 64,  64, Wrap::Clamp},
+    // The main menu's sound and music switches; the slash marks one that is off.
+    {"sound-button.png",                  44,  44, Wrap::Clamp},
+    {"music-button.png",                  44,  44, Wrap::Clamp},
+    {"switch-off.png",                    44,  44, Wrap::Clamp},
     // Shop.
     // 70 high: the icon square (7, 7, 55, 55) with its margin, and as the end
     // panel's feature bar (60 points below the top) it stays clear of the New

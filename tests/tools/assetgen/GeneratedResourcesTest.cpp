@@ -163,6 +163,9 @@ std::set<unsigned> codePointsOf(const std::string& s) {
 
 // The loading screen's pictures, in its order, plus the particle star.
 const char* const kGamePictures[] = {
+    "sound-button.png",
+    "music-button.png",
+    "switch-off.png",
     "unlock-now.png",
     "facebook-panel.png",
     "friend-unlock.png",
@@ -219,7 +222,7 @@ const char* const kGamePictures[] = {
 };
 
 TEST(GeneratedPictures, TableHoldsEveryPictureTheGameNames) {
-    EXPECT_EQ(std::size(kGamePictures), 53u);
+    EXPECT_EQ(std::size(kGamePictures), 56u);
     for (const char* name : kGamePictures) EXPECT_NE(findPicture(name), nullptr) << name;
 }
 

@@ -119,7 +119,7 @@ TEST_F(AppStartTest, LoadingCachesEverythingThenTheMenuFadesIn) {
     launchWithFrame(320, 480);
     LoadingScreen* loading = runningScreen<LoadingScreen>();
     ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getPictures().size(), 52u);
+    EXPECT_EQ(loading->getPictures().size(), 55u);
     EXPECT_EQ(loading->getFonts().size(), 6u);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getFrameCount(), 0u);
 
