@@ -54,10 +54,10 @@ bool BallInventory::init() {
             addItemForType(item, type);
         }
     };
-    fill(kBallSize, "Ball Size", kBallSizeLevels, std::size(kBallSizeLevels));
+    fill(kBallSize, LocalizedString("Ball Size"), kBallSizeLevels, std::size(kBallSizeLevels));
     // Only this name goes through the translations.
     fill(kKickStrength, LocalizedString("Kick Strength"), kKickStrengthLevels, std::size(kKickStrengthLevels));
-    fill(kBallBounce, "Ball Bounce", kBallBounceLevels, std::size(kBallBounceLevels));
-    fill(kSlowerRedLineDescent, "Slower Red Line Descent", kSlowerRedLineLevels, std::size(kSlowerRedLineLevels));
+    fill(kBallBounce, LocalizedString("Ball Bounce"), kBallBounceLevels, std::size(kBallBounceLevels));
+    fill(kSlowerRedLineDescent, LocalizedString("Slower Red Line Descent"), kSlowerRedLineLevels, std::size(kSlowerRedLineLevels));
     return true;
 }

@@ -254,8 +254,12 @@ void EndGameNode::showWithGameState(GameState* state, engine::Node* worldNode) {
         newHighscore_->setVisible(true);
         newHighscore_->setOpacity(0);
         newHighscore_->setRotation(0);
+        // Between the feature bar's Unlock Now! sticker and its mirror on the left.
+        const float sticker = unlockNode_ ? unlockNode_->getUnlockNowBadge()->getContentSize().width : 0.f;
+        const float inset = sticker + 2 * kSideMargin;
+        const engine::Rect middle(R.origin.x + inset, R.origin.y, R.size.width - 2 * inset, R.size.height);
+        newHighscore_->setScale(Layout::fitScale(newHighscore_, middle, 0));
         Layout(newHighscore_).aboveOf(scoreValue_, kHighscoreLabelAboveScore).horizontalCenterOf(R, 0).setPosition();
-        newHighscore_->setScale(1.f);
         newHighscore_->runAction(Sequence::create({DelayTime::create(t), engine::FadeTo::create(kMoveSeconds, 255)}));
 
         Vec2 scoreTarget = Layout(scoreValue_).horizontalCenterOf(R, cup_->getContentSize().width * 0.5f).getPosition();

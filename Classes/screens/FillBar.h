@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+class LabelBMFont;
 class Sprite;
 }
 
@@ -24,8 +25,11 @@ public:
 
     engine::Sprite* getBackground() const { return background_; }
     engine::Sprite* getFill() const { return fill_; }
+    /// "SUPER KICK" over the bar, in the player's language.
+    engine::LabelBMFont* getTitle() const { return title_; }
 
 private:
     engine::Sprite* background_ = nullptr;
     engine::Sprite* fill_ = nullptr;
+    engine::LabelBMFont* title_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "engine/sprite/Sprite.h"
 #include "libs/kvutil/Formatting.h"
 #include "libs/kvutil/Layout.h"
+#include "libs/localized-strings/LocalizedString.h"
 
 using engine::Rect;
 using engine::Size;
@@ -19,7 +20,9 @@ using engine::Vec2;
 
 namespace {
 const char* const kScoreFont = "marker-felt-20.fnt";
-const char* const kScorePrefix = "Score: ";
+// The score's text in the player's language, split around the score.
+const char* const kScoreFormat = "Score: %s";
+constexpr size_t kScoreTextRoom = 64;
 // Room for the longest score and highest-kick texts, so that the kept
 // buffers never grow during a game.
 constexpr size_t kLabelTextCapacity = 64;
@@ -66,7 +69,13 @@ bool GameScreenUI::init() {
 
     scoreText_.reserve(kLabelTextCapacity);
     highestKickText_.reserve(kLabelTextCapacity);
-    scoreLabel_ = bitmapLabel("Score: 0", kScoreFont);
+    const std::string scoreFormat = LocalizedFormat(kScoreFormat);
+    const size_t at = scoreFormat.find("%s");
+    scorePrefix_ = scoreFormat.substr(0, at);
+    scoreSuffix_ = at == std::string::npos ? "" : scoreFormat.substr(at + 2);
+    scoreLabel_ = bitmapLabel(scorePrefix_ + "0" + scoreSuffix_, kScoreFont);
+    // Room for the longest score in any language, so a frame never grows it.
+    scoreText_.reserve(kScoreTextRoom);
     addChild(scoreLabel_);
     placeScoreLabel();
 
@@ -129,8 +138,9 @@ void GameScreenUI::setDistance(int score) {
     // storage), so a frame makes no heap allocation here.
     if (score == shownScore_) return;
     shownScore_ = score;
-    scoreText_.assign(kScorePrefix);
+    scoreText_.assign(scorePrefix_);
     scoreText_ += formatScore(score);
+    scoreText_ += scoreSuffix_;
     scoreLabel_->setString(scoreText_);
     placeScoreLabel();
 }

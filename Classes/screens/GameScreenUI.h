@@ -85,6 +85,8 @@ private:
     int shownScore_ = 0;
     int shownHighestKick_ = INT_MIN;
     std::string scoreText_;
+    std::string scorePrefix_;
+    std::string scoreSuffix_;
     std::string highestKickText_;
     // The super-kick effects are made once and run again each time (running
     // an action again restarts it), so a charge filling up or spent during

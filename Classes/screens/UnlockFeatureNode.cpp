@@ -4,6 +4,7 @@
 
 #include "Classes/io/Player.h"
 #include "Classes/screens/SafeNodes.h"
+#include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/label/LabelBMFont.h"
@@ -11,6 +12,7 @@
 #include "libs/kvutil/nodes/KvRepeatableSprite.h"
 #include "libs/kvutil/nodes/OffsetXBy.h"
 #include "libs/kvutil/nodes/TextureWidthTo.h"
+#include "libs/localized-strings/LocalizedString.h"
 
 namespace {
 // Where the icon sits in the box, as in the shop's rows.
@@ -22,6 +24,10 @@ constexpr float kBarBorder = 1.f;
 constexpr float kBadgeHang = -26.f;
 // The badge squashes and stretches by this many points each second.
 constexpr float kBadgePulsePoints = 3.f;
+// The sticker's words: 10-point white letters outlined in its dark red.
+constexpr float kBadgeTextSize = 10.f;
+constexpr float kBadgeTextMargin = 2.f;
+const engine::Color3B kBadgeOutline(0x5C, 0x17, 0x15);
 constexpr float kBadgePulseSeconds = 1.f;
 }  // namespace
 
@@ -42,8 +48,13 @@ bool UnlockFeatureNode::initAsUnlockFeatureNode(int index) {
     Layout(icon_).centerOfRect(kIconRect).setPosition();
     addChild(icon_);
 
-    title_ = bitmapLabel(index == Player::kBulletTime ? "Bullet Time Unlock!" : "Rocket Kick Unlock!",
+    title_ = bitmapLabel(LocalizedString(index == Player::kBulletTime ? "Bullet Time Unlock!" : "Rocket Kick Unlock!"),
                          "marker-felt-20.fnt");
+    // A long title shrinks to the room between the icon and the node's right side.
+    const float titleLeft = icon_->getPositionX() + icon_->getContentSize().width / 2 + kTitleRightOfIcon;
+    const engine::Rect titleRoom(titleLeft, 0, getContentSize().width - titleLeft - kTitleRightOfIcon,
+                                 getContentSize().height);
+    title_->setScale(Layout::fitScale(title_, titleRoom, 0));
     Layout(title_).alignTopWith(icon_, 0).rightOf(icon_, kTitleRightOfIcon).setPosition();
     addChild(title_);
 
@@ -68,6 +79,15 @@ bool UnlockFeatureNode::initAsUnlockFeatureNode(int index) {
     Layout(unlockNow_).alignBottomWith(own, kBadgeHang).alignRightSideWith(own, 0).setPosition();
     addChild(unlockNow_);
     const engine::Size& badge = unlockNow_->getContentSize();
+    // The sticker's words on up to two lines, shrunk to the sticker.
+    unlockNowLabel_ = ButtonLabel::create(LocalizedString("Unlock Now!"), kBadgeTextSize, kBadgeOutline,
+                                          badge.width - 2 * kBadgeTextMargin);
+    if (unlockNowLabel_) {
+        const engine::Rect sticker(0, 0, badge.width, badge.height);
+        unlockNowLabel_->setScale(Layout::fitScale(unlockNowLabel_, sticker, kBadgeTextMargin));
+        Layout(unlockNowLabel_).centerOfRect(sticker).setPosition();
+        unlockNow_->addChild(unlockNowLabel_);
+    }
     if (badge.width > 0 && badge.height > 0) {
         float ex = kBadgePulsePoints / badge.width;
         float ey = kBadgePulsePoints / badge.height;
@@ -89,6 +109,7 @@ void UnlockFeatureNode::setOpacity(uint8_t opacity) {
     if (icon_) icon_->setOpacity(opacity);
     if (title_) title_->setOpacity(opacity);
     if (unlockNow_) unlockNow_->setOpacity(opacity);
+    if (unlockNowLabel_) unlockNowLabel_->setOpacity(opacity);
 }
 
 float UnlockFeatureNode::fillWidthFor(float fraction) const {

@@ -12,6 +12,8 @@ class KvRepeatableSprite;
 /// whose scrolling fill shows the progress, and a pulsing "unlock now" badge
 /// hanging below the box. Opacity set on the node goes to every part. Main
 /// thread.
+class ButtonLabel;
+
 class UnlockFeatureNode : public engine::Sprite {
 public:
     /// Seconds for the fill's texture to scroll by the screen's width.
@@ -33,6 +35,8 @@ public:
     void animateFillTo(float duration, float fraction);
 
     engine::Sprite* getUnlockNowBadge() const { return unlockNow_; }
+    /// "Unlock Now!" on the badge, in the player's language.
+    ButtonLabel* getUnlockNowLabel() const { return unlockNowLabel_; }
     engine::LabelBMFont* getTitle() const { return title_; }
     engine::Sprite* getIcon() const { return icon_; }
     engine::Sprite* getFillBackground() const { return fillBackground_; }
@@ -42,6 +46,7 @@ public:
 
 private:
     engine::Sprite* unlockNow_ = nullptr;
+    ButtonLabel* unlockNowLabel_ = nullptr;
     engine::LabelBMFont* title_ = nullptr;
     engine::Sprite* icon_ = nullptr;
     engine::Sprite* fillBackground_ = nullptr;

@@ -82,7 +82,8 @@ cairo_scaled_font_t* makeScaledFont(cairo_font_face_t* face, double px) {
 bool BitmapFontWriter::write(const std::string& dir, const FontSpec& fontSpec, int scale,
                              const FontLibrary& fonts) {
     const double px = fontSpec.pointSize * scale;
-    const int outline = std::max(1, static_cast<int>(std::lround(px / 16.0)));
+    const double outlineWidth = fontSpec.outlineRatio > 0 ? px * fontSpec.outlineRatio : std::lround(px / 16.0);
+    const int outline = std::max(1, static_cast<int>(std::ceil(outlineWidth - 1e-9)));
     const int pad = outline + 1;
     FT_Face primary = fonts.ftFace(fontSpec.role);
     FT_Face fallback = fonts.ftFace(FontRole::Fallback);
@@ -169,15 +170,25 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& fontSpec, i
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageWidth, pageHeight);
     cairo_t* cr = cairo_create(page);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, outline * 2.0);
+    cairo_set_line_width(cr, std::max(1.0, outlineWidth) * 2.0);
     for (const Glyph& g : glyphs) {
         if (g.width == 0) continue;
         cairo_set_scaled_font(cr, g.source == FontRole::Fallback ? fallbackFont : primaryFont);
         cairo_glyph_t cg{g.index, double(g.x - g.left), double(g.y - g.top)};
         cairo_new_path(cr);
         cairo_glyph_path(cr, &cg, 1);
-        cairo_set_source_rgba(cr, kOutlineInk.r, kOutlineInk.g, kOutlineInk.b, 1);
-        cairo_stroke_preserve(cr);
+        switch (fontSpec.look) {
+            case FontLook::InkOutline:
+                cairo_set_source_rgba(cr, kOutlineInk.r, kOutlineInk.g, kOutlineInk.b, 1);
+                cairo_stroke_preserve(cr);
+                break;
+            case FontLook::Silhouette:
+                cairo_set_source_rgba(cr, 1, 1, 1, 1);
+                cairo_stroke_preserve(cr);
+                break;
+            case FontLook::FillOnly:
+                break;
+        }
         cairo_set_source_rgba(cr, 1, 1, 1, 1);
         cairo_fill(cr);
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "Classes/screens/nodes/ButtonFaces.h"
 #include "tools/assetgen/Canvas.h"
 
 namespace skykick::assetgen {
@@ -22,10 +23,6 @@ constexpr Color kHorizon = Color::hex(0xC6ECFF);
 constexpr Color kSpace = Color::hex(0x070A20);  // the star field's night
 constexpr Color kGreen = Color::hex(0x43C22B);
 constexpr Color kRed = Color::hex(0xE53935);
-constexpr Color kOrange = Color::hex(0xFF7A1A);
-constexpr Color kBlue = Color::hex(0x3B6FD8);
-constexpr Color kPurple = Color::hex(0x8E5BD6);
-constexpr Color kYellow = Color::hex(0xFFB300);
 constexpr Color kCream = Color::hex(0xFFF4DC);
 constexpr Color kBallRed = Color::hex(0xFF5A36);
 
@@ -176,26 +173,16 @@ void drawBolt(Canvas& c, double x, double y, double w, double h) {
     cairo_new_path(cr);
 }
 
-// A button with an optional icon at the left and a label in the marker font.
-void drawButton(Canvas& c, const Color& base, const std::string& text,
-                const std::function<void(Canvas&, double cx, double cy, double size)>& icon = {}) {
+// A button face with its icon at the left; the game draws its word over the
+// room right of the icon (see ButtonFaces.h), so the picture carries none.
+void drawButtonFace(Canvas& c, const char* picture,
+                    const std::function<void(Canvas&, double cx, double cy, double size)>& icon = {}) {
+    const ButtonFace* face = findButtonFace(picture);
+    const Color base = Color::hex(face ? face->color : 0x808080);
     const double w = c.width(), h = c.height();
     c.buttonBody(1, 1, w - 2, h - 2, base, h * 0.32);
-    const double faceH = h - 2 - std::fmax(3, (h - 2) * 0.08);
-    const double cy = 1 + faceH / 2;
-    double textLeft = 8;
-    if (icon) {
-        const double size = faceH * 0.62;
-        icon(c, 8 + size / 2 + 2, cy, size);
-        textLeft = 8 + size + 6;
-    }
-    // The label shrinks to fit the space right of the icon.
-    double size = faceH * 0.58;
-    const double room = w - 8 - textLeft - 4;
-    const double width = c.textWidth(text, FontRole::Marker, size);
-    if (width > room) size *= room / width;
-    c.label(text, FontRole::Marker, size, (textLeft + w - 8) / 2, cy, kWhite, base.shade(-0.6),
-            std::fmax(1.2, size * 0.09));
+    const ButtonTextPlace place = buttonTextPlace(w, h, bool(icon));
+    if (icon) icon(c, 8 + place.iconSize / 2 + 2, place.centerY, place.iconSize);
 }
 
 // A pill-shaped ribbon with a text, used by the badges.
@@ -733,7 +720,8 @@ void paintFillBck(Canvas& c) {
     c.star(w - 8, h - 22, 5, 2.2, 5);
     c.fill(kGold);
     cairo_new_path(cr);
-    c.label("SUPER KICK", FontRole::Impact, 9, w / 2, 7.5, Color::hex(0xFFE27A), kInk, 0.8);
+    // The band above the groove holds the words "SUPER KICK", which the
+    // game writes in the player's language.
 }
 
 void paintFillFill(Canvas& c) {
@@ -836,7 +824,7 @@ void paintCup(Canvas& c) {
 }
 
 void paintUnlockNow(Canvas& c) {
-    // A small sticker with the words on two lines, so that it stays narrow.
+    // A small sticker for two short lines of words.
     const double w = c.width(), h = c.height();
     const double radius = 7;
     c.roundedRect(1, 2, w - 2, h - 3, radius);
@@ -846,9 +834,7 @@ void paintUnlockNow(Canvas& c) {
     c.stroke(kWhite, 1.2);
     cairo_new_path(c.cr());
     c.gloss(1, 1, w - 2, h - 3, radius, 0.35);
-    const double size = 10;
-    c.label("Unlock", FontRole::Marker, size, w / 2, h * 0.32, kWhite, kRed.shade(-0.6), 1.0);
-    c.label("Now!", FontRole::Marker, size, w / 2, h * 0.68, kWhite, kRed.shade(-0.6), 1.0);
+    // The game writes "Unlock Now!" over it in the player's language.
 }
 
 void paintUnlockFillBackground(Canvas& c) {
@@ -906,10 +892,10 @@ void shareIcon(Canvas& c, double cx, double cy, double s) {
 }
 
 void paintShareSmall(Canvas& c) {
-    drawButton(c, Color::hex(0x29A8F0), "Share", shareIcon);
+    drawButtonFace(c, "share-highscore-button-small.png", shareIcon);
 }
 void paintShareBig(Canvas& c) {
-    drawButton(c, Color::hex(0x29A8F0), "Share Highscore", shareIcon);
+    drawButtonFace(c, "share-highscore-button.png", shareIcon);
 }
 
 // ---- Menus ------------------------------------------------------------------
@@ -927,17 +913,17 @@ void playIcon(Canvas& c, double cx, double cy, double s) {
 }
 
 void paintPlayButton(Canvas& c) {
-    drawButton(c, kGreen, "Play", playIcon);
+    drawButtonFace(c, "play-button.png", playIcon);
 }
 
 void paintRateButton(Canvas& c) {
-    drawButton(c, kYellow, "Rate", [](Canvas& cv, double cx, double cy, double s) {
+    drawButtonFace(c, "rate-button.png", [](Canvas& cv, double cx, double cy, double s) {
         drawGoldStar(cv, cx, cy, s * 0.55);
     });
 }
 
 void paintLike(Canvas& c) {
-    drawButton(c, kBlue, "Like", [](Canvas& cv, double cx, double cy, double s) {
+    drawButtonFace(c, "like.png", [](Canvas& cv, double cx, double cy, double s) {
         heartPath(cv.cr(), cx, cy, s * 0.5);
         cv.fillVertical(Color::hex(0xFF8A8A), kRed, cy - s * 0.5, cy + s * 0.5);
         cv.stroke(kInk, 1.4);
@@ -946,12 +932,12 @@ void paintLike(Canvas& c) {
 }
 
 void paintShopButton(Canvas& c) {
-    drawButton(c, kOrange, "Shop",
-               [](Canvas& cv, double cx, double cy, double s) { drawCoin(cv, cx, cy, s * 0.5); });
+    drawButtonFace(c, "shop-button.png",
+                   [](Canvas& cv, double cx, double cy, double s) { drawCoin(cv, cx, cy, s * 0.5); });
 }
 
 void paintLeaderboardButton(Canvas& c) {
-    drawButton(c, kPurple, "Scores", [](Canvas& cv, double cx, double cy, double s) {
+    drawButtonFace(c, "leaderboard-button.png", [](Canvas& cv, double cx, double cy, double s) {
         cairo_t* cr = cv.cr();
         const double bw = s * 0.32, base = cy + s * 0.45;
         const double heights[3] = {0.55, 0.85, 0.4};
@@ -971,7 +957,7 @@ void paintLeaderboardButton(Canvas& c) {
 }
 
 void paintBackButton(Canvas& c) {
-    drawButton(c, Color::hex(0x5C6BC0), "Back", [](Canvas& cv, double cx, double cy, double s) {
+    drawButtonFace(c, "back-btn.png", [](Canvas& cv, double cx, double cy, double s) {
         cairo_t* cr = cv.cr();
         cairo_new_path(cr);
         cairo_move_to(cr, cx - s * 0.5, cy);

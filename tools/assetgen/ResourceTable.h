@@ -32,11 +32,21 @@ struct FrameSpec {
 /// Which free font a bitmap font is rasterised from.
 enum class FontRole { Marker, Impact, Fallback };
 
+/// How a bitmap font's glyphs are painted.
+enum class FontLook {
+    InkOutline,  ///< white letters with a dark ink outline (tinted, the outline stays dark)
+    FillOnly,    ///< white letters alone, spaced as the outlined fonts are
+    Silhouette,  ///< letters and outline in one white shape, to be tinted as an outline
+};
+
 /// One AngelCode text-format bitmap font; its page is "<stem>.png".
 struct FontSpec {
     const char* file;  ///< e.g. "marker-felt-20.fnt"
     FontRole role;
     int pointSize;  ///< em size in normal-set pixels; doubled in hd
+    FontLook look = FontLook::InkOutline;
+    /// Half the outline's width per pixel of size; 0 = one sixteenth.
+    double outlineRatio = 0;
 };
 
 /// Scale factor and folder of the high-definition set.
@@ -79,7 +89,8 @@ inline constexpr PictureSpec kPictures[] = {
     {"bomb-explosion.png",               128, 128, Wrap::Clamp},
     // HUD.
     {"fade-vision.png",                  320, 480, Wrap::Clamp},
-    {"fill-bck.png",                     120,  44, Wrap::Clamp},
+    // 52 high: a band of 20 points above the fill's groove for "SUPER KICK".
+    {"fill-bck.png",                     120,  52, Wrap::Clamp},
     {"fill-fill.png",                     86,  16, Wrap::Clamp},
     {"super-kick-badge.png",             160,  40, Wrap::Clamp},
     // End-of-game panel.
@@ -100,8 +111,8 @@ inline constexpr PictureSpec kPictures[] = {
     {"like.png",                         130,  50, Wrap::Clamp},
     {"shop-button.png",                  130,  50, Wrap::Clamp},
     {"leaderboard-button.png",           130,  50, Wrap::Clamp},
-    // 44 high: a finger needs 40 points.
-    {"back-btn.png",                      80,  44, Wrap::Clamp},
+    // 44 high: a finger needs 40 points; 100 wide: room for "Zurück" or "Retour".
+    {"back-btn.png",                     100,  44, Wrap::Clamp},
     {"badge.png",                         28,  28, Wrap::Clamp},
     // 94 high: on a 3:4 tablet the prize badge on its top edge stays below
     // the Shop and Scores buttons; three lines of friends' names still fit.
@@ -113,10 +124,10 @@ inline constexpr PictureSpec kPictures[] = {
     {"music-button.png",                  44,  44, Wrap::Clamp},
     {"switch-off.png",                    44,  44, Wrap::Clamp},
     // Shop.
-    // 70 high: the icon square (7, 7, 55, 55) with its margin, and as the end
+    // 66 high: the icon square (7, 7, 55, 55) with its margin, and as the end
     // panel's feature bar (60 points below the top) it stays clear of the New
-    // Highscore text 30 points above the score row.
-    {"shop-item-background.png",         300,  70, Wrap::Clamp},
+    // Highscore text 30 points above the score row, accents included.
+    {"shop-item-background.png",         300,  66, Wrap::Clamp},
     // The price is centred in the tag and the coin sits at its left end: 94
     // wide leaves "2 000" clear of the coin, and the tag, kept on the screen,
     // clear of a row's seventh level hole.
@@ -140,6 +151,10 @@ inline constexpr FontSpec kFonts[] = {
     {"marker-felt-20.fnt", FontRole::Marker, 20}, {"marker-felt-24.fnt", FontRole::Marker, 24},
     {"marker-felt-32.fnt", FontRole::Marker, 32}, {"marker-felt-34.fnt", FontRole::Marker, 34},
     {"marker-felt-36.fnt", FontRole::Marker, 36}, {"impact-32.fnt", FontRole::Impact, 32},
+    // Button words: the outline font tinted with the face's dark colour, the
+    // letters over it in white (ButtonFaces.h gives the outline's width).
+    {"button-label.fnt", FontRole::Marker, 36, FontLook::FillOnly, 0.09},
+    {"button-label-outline.fnt", FontRole::Marker, 36, FontLook::Silhouette, 0.09},
 };
 
 /// The TrueType/OpenType font the TrueType labels load, copied from a free font.
@@ -147,7 +162,8 @@ inline constexpr const char* kTrueTypeFont = "fonts/markerfeltnormal.ttf";
 
 /// Text files, written at the root only (they do not depend on resolution).
 inline constexpr const char* kTextFiles[] = {
-    "strings.localization", "strings-de.localization", "app.properties",
+    "strings.localization", "strings-de.localization", "strings-fr.localization", "strings-es.localization",
+    "app.properties",
     "split-3-a.properties", "split-3-b.properties",    "split-3-c.properties",
     "split-3-d.properties",
 };

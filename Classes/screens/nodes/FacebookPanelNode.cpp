@@ -15,6 +15,7 @@
 #include "engine/sprite/Sprite.h"
 #include "libs/kvutil/Layout.h"
 #include "libs/kvutil/Style.h"
+#include "libs/localized-strings/LocalizedString.h"
 
 namespace {
 constexpr float kSmileyRightShift = 20.f;
@@ -44,7 +45,7 @@ bool FacebookPanelNode::init() {
         .setPosition();
     addChild(smiley);
 
-    label_ = engine::LabelTTF::create("Notify Friends!", Style::sharedStyle()->getFont(0),
+    label_ = engine::LabelTTF::create(LocalizedString("Notify Friends!"), Style::sharedStyle()->getFont(0),
                                       kTextSize, kTextRect.size, engine::TextAlignment::Left,
                                       engine::VerticalTextAlignment::Center);
     label_->setColor(engine::Color3B(0, 0, 0));
@@ -67,18 +68,30 @@ void FacebookPanelNode::onMessagesChanged() {
     refreshUI();
 }
 
+namespace {
+// The text with its first %s replaced by `name` and its first %d by `count`.
+std::string fillIn(std::string text, const std::string& name, const std::string& count) {
+    size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, name);
+    at = text.find("%d", at == std::string::npos ? 0 : at + name.size());
+    if (at != std::string::npos) text.replace(at, 2, count);
+    return text;
+}
+}  // namespace
+
 void FacebookPanelNode::refreshUI() {
     std::vector<dao::SocialMessage*> asking;
     Social::sharedSocial()->fillVectorWithActiveMessagesOfType(asking, Social::kMessageAskHelp);
-    // Sender names come from outside: joined, never used as a format.
+    // Sender names come from outside: put in place of the text's %s, never
+    // used as a format.
     std::string text;
     if (asking.size() >= 2)
-        text = asking.front()->sendername() + " and " + std::to_string(asking.size() - 1) +
-               " other Friends Need Your Help!";
+        text = fillIn(LocalizedFormat("%s and %d other Friends Need Your Help!"), asking.front()->sendername(),
+                      std::to_string(asking.size() - 1));
     else if (asking.size() == 1)
-        text = asking.front()->sendername() + " Needs Your Help!";
+        text = fillIn(LocalizedFormat("%s Needs Your Help!"), asking.front()->sendername(), "");
     else
-        text = "Help your Friends!";
+        text = LocalizedString("Help your Friends!");
     label_->setString(text);
 }
 

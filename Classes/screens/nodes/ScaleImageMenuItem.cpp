@@ -1,6 +1,7 @@
 #include "Classes/screens/nodes/ScaleImageMenuItem.h"
 
 #include "Classes/screens/SafeNodes.h"
+#include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/label/LabelTTF.h"
 #include "engine/sprite/Sprite.h"
@@ -46,7 +47,11 @@ bool ScaleImageMenuItem::init(const std::string& file, const std::string& text,
                               const engine::MenuCallback& callback) {
     // A missing picture still gives a button (empty, logged), so that the
     // screens placing it never meet a null item.
-    return init(spriteOrEmpty(file), text, fontName, fontSize, target, callback);
+    if (!init(spriteOrEmpty(file), text, fontName, fontSize, target, callback)) return false;
+    // A button face's word is drawn over the plain picture in the player's language.
+    if (const ButtonFace* face = text.empty() ? findButtonFace(file.c_str()) : nullptr)
+        if (ButtonLabel* word = ButtonLabel::createForFace(*face, image_->getContentSize())) addChild(word);
+    return true;
 }
 
 bool ScaleImageMenuItem::init(engine::Sprite* image, const std::string& text,

@@ -12,7 +12,10 @@ class Sprite;
 /// The game's button: a picture with an optional text over a faint shadow,
 /// shrinking to 0.9 while pressed. Tapping it calls the callback with the
 /// item (the menu's behaviour). Colour and opacity go to the picture. The
-/// picture and labels are children; the target is not retained. Main thread.
+/// picture and labels are children; the target is not retained. A picture
+/// made without a text that is one of the button faces (ButtonFaces.h) gets
+/// its word drawn over it in the player's language (a ButtonLabel child).
+/// Main thread.
 class ScaleImageMenuItem : public engine::MenuItem {
 public:
     /// Tag of the press animation.

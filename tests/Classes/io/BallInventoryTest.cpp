@@ -60,10 +60,12 @@ TEST_F(BallInventoryTest, NothingOwned) {
     EXPECT_FALSE(dataExists("ownedItems.proto")) << "nothing is stored before a purchase";
 }
 
-TEST_F(BallInventoryTest, OnlyKickStrengthIsTranslated) {
+TEST_F(BallInventoryTest, EveryUpgradeNameIsTranslated) {
     writeResource("strings-en.localization", "\"Kick Strength\" = \"Schusskraft\"; \"Ball Size\" = \"Ballgr\xC3\xB6\xC3\x9F" "e\";");
     EXPECT_EQ(inventory()->getPurchasableElementForType(0)->getDescription(), "Schusskraft");
-    EXPECT_EQ(inventory()->getPurchasableElementForType(1)->getDescription(), "Ball Size");
+    EXPECT_EQ(inventory()->getPurchasableElementForType(1)->getDescription(), "Ballgr\xC3\xB6\xC3\x9F" "e");
+    // A name the file does not hold stays English.
+    EXPECT_EQ(inventory()->getPurchasableElementForType(2)->getDescription(), "Ball Bounce");
 }
 
 TEST_F(BallInventoryTest, BuyableTypesByCoins) {

@@ -378,7 +378,8 @@ ParsedFont parseFont(const std::string& path) {
 // Every character the texts put on screen.
 std::set<unsigned> textCodePoints() {
     std::set<unsigned> cps;
-    for (const char* file : {"strings.localization", "strings-de.localization", "app.properties"})
+    for (const char* file : {"strings.localization", "strings-de.localization", "strings-fr.localization",
+                             "strings-es.localization", "app.properties"})
         for (const std::string& s : quotedStrings(readFile(resourceDir() + file))) {
             std::set<unsigned> part = codePointsOf(s);
             cps.insert(part.begin(), part.end());
@@ -443,15 +444,30 @@ TEST(GeneratedTexts, EveryTextFileIsAtTheRoot) {
         EXPECT_FALSE(readFile(resourceDir() + file).empty()) << file;
 }
 
-TEST(GeneratedTexts, GermanCarriesEveryKeyWithTheSameConversions) {
+class TranslationFile : public ::testing::TestWithParam<const char*> {};
+
+// A language is complete: every English key, each with a text of its own and
+// the same printf conversions in the same order.
+TEST_P(TranslationFile, CarriesEveryKeyWithTheSameConversions) {
     auto english = table("strings.localization");
-    auto german = table("strings-de.localization");
+    auto translated = table(GetParam());
     ASSERT_FALSE(english.empty());
-    EXPECT_EQ(english.size(), german.size());
+    EXPECT_EQ(english.size(), translated.size());
     for (auto& [key, value] : english) {
-        ASSERT_TRUE(german.count(key)) << "German lacks \"" << key << "\"";
-        EXPECT_FALSE(german[key].empty()) << key;
-        EXPECT_EQ(conversions(german[key]), conversions(key)) << key;
+        ASSERT_TRUE(translated.count(key)) << GetParam() << " lacks \"" << key << "\"";
+        EXPECT_FALSE(translated[key].empty()) << key;
+        EXPECT_EQ(conversions(translated[key]), conversions(key)) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslationFile,
+                         ::testing::Values("strings-de.localization", "strings-fr.localization",
+                                           "strings-es.localization"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return caseName(info.param); });
+
+TEST(GeneratedTexts, EnglishIsTheKeyItself) {
+    auto english = table("strings.localization");
+    for (auto& [key, value] : english) {
         EXPECT_EQ(conversions(value), conversions(key)) << key;
         if (key != "AppName" && key != "SportName") {
             EXPECT_EQ(value, key);
@@ -462,7 +478,7 @@ TEST(GeneratedTexts, GermanCarriesEveryKeyWithTheSameConversions) {
     // A sample of the texts the screens look up.
     for (const char* key :
          {"Loading...", "Touch to continue...", "Score:", "Best Kick:", "Coins:", "New Highscore",
-          "Superb!", "Yes", "No", "Ok", "Kick Strength", "Upgrade %s for %s coins?",
+          "Superb!", "Yes", "No", "Ok", "Kick Strength", "Upgrade %s for %s coins?", "Play", "Back", "SUPER KICK",
           "Swipe to send the ball in the air!", "RATE & REVIEW in the Play Store App to Rate"})
         EXPECT_TRUE(english.count(key)) << key;
 }

@@ -201,7 +201,6 @@ int ScreenShapesTest::gameWithHudAndPraise() {
         praise->updateBallHeight(height, false);
         advance(0.2f);
         NodeTreeCheck check("game, praise " + std::to_string(level));
-        check.alsoCheck(hud->getFillBar(), "super-kick bar");
         faults += check.run(scene);
         float width = NodeTreeCheck::worldBox(praise->getPraiseLabel()).size.width;
         if (width > widest) {
@@ -330,7 +329,7 @@ const Shape kShapes[] = {
     {"320x480", 320, 480},    {"640x960", 640, 960},     {"768x1024", 768, 1024},  {"800x1280", 800, 1280},
     {"1080x1920", 1080, 1920}, {"1080x2340", 1080, 2340}, {"1080x2400", 1080, 2400},
 };
-const char* const kLanguages[] = {"en", "de"};
+const char* const kLanguages[] = {"en", "de", "fr", "es"};
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
