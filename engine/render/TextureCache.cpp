@@ -94,6 +94,17 @@ size_t TextureCache::removeUnusedTextures() {
     return removed;
 }
 
+size_t TextureCache::dropUploadedPixels() {
+    size_t freed = 0;
+    for (auto& entry : textures_) {
+        Texture2D* texture = entry.second;
+        size_t bytes = texture->getPixels().size();
+        if (texture->getName() != 0 && !texture->isPixelsDirty() && bytes > 0 && texture->dropPixels())
+            freed += bytes;
+    }
+    return freed;
+}
+
 void TextureCache::removeAllTextures() {
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();

@@ -33,6 +33,10 @@ public:
     /// Releases the textures nothing but the cache holds (low memory); they
     /// load again from their files when next asked for. Returns how many.
     size_t removeUnusedTextures();
+    /// Lets go of the decoded pixels of every picture a GLES2 backend has
+    /// uploaded (the GL copy stays; a new context decodes the file again).
+    /// Returns the bytes freed.
+    size_t dropUploadedPixels();
     /// Releases every texture (those still used elsewhere stay alive).
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }

@@ -155,8 +155,11 @@ void AndroidPlatform::apply(AndroidCall& call) {
             deliverInput(InputEvent::of(InputEvent::Kind::Foreground), application_);
             break;
         case AndroidCall::Kind::LowMemory: {
-            size_t dropped = TextureCache::getInstance()->removeUnusedTextures();
-            logInfo("low memory: %zu unused pictures let go", dropped);
+            TextureCache* cache = TextureCache::getInstance();
+            size_t dropped = cache->removeUnusedTextures();
+            size_t freed = cache->dropUploadedPixels();
+            logInfo("low memory: %zu unused pictures let go, %zu KB of decoded pixels dropped", dropped,
+                    freed / 1024);
             break;
         }
     }

@@ -71,7 +71,8 @@ public:
     /// The activity went to the background / came back.
     void pause();
     void resume();
-    /// Drops the pictures nothing uses; they load again when next needed.
+    /// Drops the pictures nothing uses and the decoded pixels of those
+    /// already in GL; they load again from their files when next needed.
     void lowMemory();
 
     // --- the drawing thread

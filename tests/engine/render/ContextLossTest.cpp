@@ -92,4 +92,20 @@ TEST_F(ContextLossTest, LowMemoryLetsGoOfPicturesNothingUses) {
     EXPECT_NE(cache->addImage("unused.png"), nullptr) << "loads again when asked for";
 }
 
+TEST_F(ContextLossTest, LowMemoryDropsTheDecodedPixelsOfUploadedPicturesOnly) {
+    RefPtr<Node> root(Node::create());
+    Sprite* sprite = halves(root.get());
+    writeSolidPng(fixturePath("waiting.png"), 4, 4, Color4B(0, 255, 0, 255));
+    Texture2D* waiting = TextureCache::getInstance()->addImage("waiting.png");
+    drawFrame(root.get());
+    EXPECT_EQ(TextureCache::getInstance()->dropUploadedPixels(), 16u * 8u * 4u);
+    EXPECT_TRUE(sprite->getTexture()->getPixels().empty());
+    EXPECT_EQ(waiting->getPixels().size(), 4u * 4u * 4u) << "never uploaded: kept";
+    drawFrame(root.get());
+    expectHalves();  // from the GL copy
+    loseContext();
+    drawFrame(root.get());
+    expectHalves();  // decoded again for the new context
+}
+
 }  // namespace
