@@ -3,6 +3,7 @@
 #include "Classes/DesignResolutionPolicy.h"
 #include "Classes/Director.h"
 #include "Classes/GameAudio.h"
+#include "Classes/ResourceDesignSizes.h"
 #include "Classes/GameAppNotifications.h"
 #include "Classes/io/Analitics.h"
 #include "Classes/io/Player.h"
@@ -23,6 +24,7 @@ constexpr double kFrameIntervalSeconds = 1.0 / 60.0;
 GameApp::~GameApp() { KvNotificationCenter::sharedCenter()->removeListener(this); }
 
 bool GameApp::applicationDidFinishLaunching() {
+    registerResourceDesignSizes();
     engine::Director* director = engine::Director::getInstance();
     applyDesignResolutionPolicy(director);
     director->setDepthTest(false);

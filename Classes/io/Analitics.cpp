@@ -1,5 +1,6 @@
 #include "Classes/io/Analitics.h"
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 
@@ -63,9 +64,14 @@ bool Analitics::save() { return serializeToFile(kFileName, *record_); }
 std::string Analitics::getDay() {
     int64_t now = static_cast<int64_t>(engine::wallClockNow());
     int64_t start = record_->timeforcurrentday();
-    int day = record_->day();
-    // At most one step per call, and only forwards in time.
-    if (now - start >= kSecondsPerUsageDay) {
+    // A stored day below 0 is not one this game wrote: it counts from 0.
+    int day = std::max(record_->day(), 0);
+    // At most one step per call, and only forwards in time. The stored start
+    // may be anything: a difference too large for 64 bits is certainly more
+    // than a usage day.
+    int64_t elapsed = 0;
+    bool huge = __builtin_sub_overflow(now, start, &elapsed);
+    if ((huge && start < 0) || (!huge && elapsed >= kSecondsPerUsageDay)) {
         if (day < INT_MAX) ++day;
         record_->set_day(day);
         record_->set_timeforcurrentday(now);

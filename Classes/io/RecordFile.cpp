@@ -7,16 +7,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "libs/kvutil/KvPlayerNotice.h"
+#include "engine/platform/SafeFile.h"
 
 namespace recordfile {
 
 namespace {
 
-const char* const kTemporarySuffix = ".tmp";
 const char* const kDamagedSuffix = ".damaged";
 // Enough distinct names for every damaged file a device will ever see.
 const int kMaxDamagedCopies = 1000;
@@ -35,28 +37,6 @@ std::string writableDirectory() {
     return dir;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; a failure here leaves a whole file either
-// way, so it is not reported.
-void syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 enum class MoveResult { Moved, NameTaken, Failed };
 
 // Moves `from` to `to` unless `to` exists. link() refuses an existing target,
@@ -73,7 +53,23 @@ MoveResult moveWithoutReplacing(const std::string& from, const std::string& to) 
     return ::rename(from.c_str(), to.c_str()) == 0 ? MoveResult::Moved : MoveResult::Failed;
 }
 
+// Records that are there but could not be read: this run never writes them.
+std::set<std::string>& recordsNotSavedSet() {
+    static std::set<std::string> names;
+    return names;
+}
+
+// A record is the bare serialised message, which protobuf reads only up to
+// 2 GiB; anything near that is not a record of this game.
+constexpr size_t kMaxRecordBytes = static_cast<size_t>(std::numeric_limits<int>::max());
+
 }  // namespace
+
+std::vector<std::string> recordsNotSaved() {
+    return std::vector<std::string>(recordsNotSavedSet().begin(), recordsNotSavedSet().end());
+}
+
+void forgetRecordsNotSavedForTesting() { recordsNotSavedSet().clear(); }
 
 std::string pathForRecordFile(const char* fileName) {
     return writableDirectory() + "/" + (fileName ? fileName : "");
@@ -86,28 +82,20 @@ bool readRecordFile(const char* fileName, std::string& bytes) {
         return false;
     }
     std::string path = pathForRecordFile(fileName);
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        // No file is a first start. Any other failure means a file that may
-        // hold the player's data: keep it away from the next store.
-        if (errno != ENOENT) {
-            engine::logWarning("Cannot open record file %s: %s", path.c_str(), std::strerror(errno));
-            keepDamagedFileAside(fileName);
-        }
-        return false;
-    }
-    char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok) {
-        engine::logWarning("Cannot read record file %s", path.c_str());
-        bytes.clear();
-        keepDamagedFileAside(fileName);
-        return false;
-    }
-    return true;
+    std::string reason;
+    engine::ReadOutcome outcome = engine::readFileBounded(path, kMaxRecordBytes, bytes, &reason);
+    if (outcome == engine::ReadOutcome::Read) return true;
+    // No file is a first start.
+    if (outcome == engine::ReadOutcome::Missing) return false;
+    // Something is there that may hold the player's data but cannot be read
+    // now (permissions, a folder, an I/O error): it is not damage. It is left
+    // as it is and this run does not save over it.
+    if (outcome == engine::ReadOutcome::Truncated) reason = "too large to be a record";
+    bytes.clear();
+    // Said once, to the log and to the player.
+    if (recordsNotSavedSet().insert(fileName).second)
+        KvPlayerNotice::tell("Record " + path + " could not be read (" + reason + "); saving is off for it");
+    return false;
 }
 
 bool writeRecordFile(const char* fileName, const std::string& bytes) {
@@ -115,36 +103,9 @@ bool writeRecordFile(const char* fileName, const std::string& bytes) {
         engine::logWarning("Refusing record file name '%s'", fileName ? fileName : "(null)");
         return false;
     }
-    std::string dir = writableDirectory();
-    std::string path = dir + "/" + fileName;
-    std::string temporary = path + kTemporarySuffix;
-
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        int failure = errno;
-        engine::logWarningOnce("store " + path, "Cannot store record file %s: %s", path.c_str(),
-                               std::strerror(failure));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        // The old file is untouched; only the partial temporary goes.
-        ::unlink(temporary.c_str());
-        engine::logWarningOnce("store " + path, "Cannot store record file %s: %s", path.c_str(),
-                               std::strerror(savedErrno));
-        return false;
-    }
-    syncDirectory(dir);
-    return true;
+    // Refused quietly: the record was reported when it could not be read.
+    if (recordsNotSavedSet().count(fileName)) return false;
+    return engine::writeFileAtomically(pathForRecordFile(fileName), bytes);
 }
 
 void keepDamagedFileAside(const char* fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Classes/io/DaoRecords.h"
 #include "engine/base/Log.h"
@@ -15,15 +16,26 @@ namespace recordfile {
 std::string pathForRecordFile(const char* fileName);
 
 /// Reads the whole record file into `bytes`. False when there is no such file
-/// or it cannot be read; an unreadable file is moved aside (see
-/// keepDamagedFileAside) so that nothing overwrites it.
+/// (a first start) or when it cannot be read. A record that is there but
+/// cannot be read (permission denied, a folder in its place, an I/O error)
+/// is not damage: it is left untouched, logged once ("Record ... could not be
+/// read (...); saving is off for it") and `writeRecordFile` refuses it for
+/// the rest of the run, so the game plays on without saving over it.
 bool readRecordFile(const char* fileName, std::string& bytes);
 
-/// Replaces the record file with `bytes` atomically: the bytes go to a
-/// temporary file in the same folder, which is flushed, synced and renamed
-/// over the old file, so a crash or a full disk leaves either the old or the
-/// new file whole. False (and one log line) when that fails.
+/// Replaces the record file with `bytes` through engine::writeFileAtomically
+/// (a temporary file unique to the process, flushed, checked, synced and
+/// renamed over the old one, then the folder synced), so a crash or a full
+/// disk leaves either the old or the new file whole. False (and one log
+/// line) when that fails; false without a line for a record whose saving is
+/// off (see readRecordFile).
 bool writeRecordFile(const char* fileName, const std::string& bytes);
+
+/// The record files found this run that could not be read, and that the game
+/// therefore does not save (a player-facing notice names them). Main thread.
+std::vector<std::string> recordsNotSaved();
+/// Lets a test start over as a new process would.
+void forgetRecordsNotSavedForTesting();
 
 /// Renames a record file that does not parse to "<name>.damaged" (or
 /// "<name>.damaged-2", ...), never replacing an earlier one, and logs one line.

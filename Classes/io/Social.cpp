@@ -1,6 +1,9 @@
 #include "Classes/io/Social.h"
 
 #include <algorithm>
+#include <set>
+#include <unordered_set>
+#include <utility>
 
 #include "Classes/io/Analitics.h"
 #include "Classes/io/RecordFile.h"
@@ -56,6 +59,7 @@ Social::~Social() {
 bool Social::init() {
     // A missing file is a first start: the inbox starts empty.
     parseFromFile(kFileName, *record_);
+    for (const dao::SocialMessage& message : record_->message()) knownIds_.insert(message.notificationid());
     KvNotificationCenter::sharedCenter()->addListener(this);
     engine::Director::getInstance()->getScheduler()->schedule(
         [this](float dt) { pollNotifications(dt); }, this, kPollIntervalSeconds, false, kPollKey);
@@ -86,29 +90,26 @@ void Social::removeDelegate(SocialDelegate* delegate) {
 
 void Social::fillVectorWithActiveMessagesOfType(std::vector<dao::SocialMessage*>& out, int type) {
     out.clear();
+    std::unordered_set<std::string> senders;
     for (dao::SocialMessage& message : *record_->mutable_message()) {
         if (message.type() != type || !message.isactive()) continue;
         // One message per friend; a gift without a sender id cannot be
         // matched to a friend and counts on its own.
-        bool senderTaken = !message.senderid().empty() &&
-                           std::any_of(out.begin(), out.end(), [&](const dao::SocialMessage* m) {
-                               return m->senderid() == message.senderid();
-                           });
-        if (!senderTaken) out.push_back(&message);
+        if (message.senderid().empty() || senders.insert(message.senderid()).second) out.push_back(&message);
     }
 }
 
 void Social::makeMessagesInactive(const std::vector<dao::SocialMessage*>& messages) {
+    // One pass over the inbox, whatever the number of messages given.
+    std::set<std::pair<std::string, int>> answered;
     for (dao::SocialMessage* given : messages) {
         if (!given) continue;
-        // Copied first: `given` itself is one of the stored messages.
-        const std::string sender = given->senderid();
-        const int type = given->type();
-        if (!sender.empty())
-            for (dao::SocialMessage& stored : *record_->mutable_message())
-                if (stored.senderid() == sender && stored.type() == type) stored.set_isactive(false);
+        // A message without a sender answers only itself.
+        if (!given->senderid().empty()) answered.emplace(given->senderid(), given->type());
         given->set_isactive(false);
     }
+    for (dao::SocialMessage& stored : *record_->mutable_message())
+        if (answered.count({stored.senderid(), stored.type()})) stored.set_isactive(false);
     save();
     notifyDelegatesOnMessageChanged();
 }
@@ -140,12 +141,15 @@ void Social::onRequestSend(ObjectWrapper<kvutil::FBRequestResult*>* wrapper) {
         Analitics::sharedAnalitics()->onAskedFriendsForHelp(result.user_size());
     } else if (result.tag() == kTagSendHelp) {
         Analitics::sharedAnalitics()->onGivenHelp(result.user_size());
-        for (const std::string& user : result.user())
-            for (dao::SocialMessage& stored : *record_->mutable_message())
-                if (stored.senderid() == user && stored.isactive() &&
-                    stored.type() == kMessageAskHelp)
-                    stored.set_isactive(false);
-        save();
+        const std::unordered_set<std::string> users(result.user().begin(), result.user().end());
+        bool changed = false;
+        for (dao::SocialMessage& stored : *record_->mutable_message()) {
+            if (stored.isactive() && stored.type() == kMessageAskHelp && users.count(stored.senderid())) {
+                stored.set_isactive(false);
+                changed = true;
+            }
+        }
+        if (changed) save();
         notifyDelegatesOnMessageChanged();
     }
 }
@@ -155,16 +159,11 @@ void Social::notifyDelegatesOnMessageChanged() {
     for (size_t i = 0; i < delegates_.size(); ++i) delegates_[i]->onMessagesChanged();
 }
 
-dao::SocialMessage* Social::findMessage(const std::string& notificationId) {
-    for (dao::SocialMessage& message : *record_->mutable_message())
-        if (message.notificationid() == notificationId) return &message;
-    return nullptr;
-}
-
 void Social::onNotificationsRead(ObjectWrapper<kvutil::FBNotificationsList*>* wrapper) {
     if (!wrapper || !wrapper->getValue()) return;
     const kvutil::FBNotificationsList& list = *wrapper->getValue();
     int known = 0;
+    int added = 0;
     for (const kvutil::FBNotification& request : list.notifications()) {
         engine::log("Notification: %s->%s", request.id().c_str(), request.message().c_str());
         if (!request.has_data() || request.data().empty()) continue;
@@ -186,10 +185,12 @@ void Social::onNotificationsRead(ObjectWrapper<kvutil::FBNotificationsList*>* wr
             engine::log("Notification skipped: a request for help without its sender");
             continue;
         }
-        if (findMessage(request.id())) {
+        // Keyed: a long inbox read every minute must not cost its square.
+        if (!knownIds_.insert(request.id()).second) {
             ++known;
             continue;
         }
+        ++added;
         dao::SocialMessage* message = record_->add_message();
         message->set_isactive(true);
         message->set_notificationid(request.id());
@@ -197,6 +198,7 @@ void Social::onNotificationsRead(ObjectWrapper<kvutil::FBNotificationsList*>* wr
         message->set_sendername(request.from().name());
         message->set_type(type);
     }
-    save();
+    // The inbox is written only when a request was added.
+    if (added > 0) save();
     if (list.notifications_size() - known > 0) notifyDelegatesOnMessageChanged();
 }

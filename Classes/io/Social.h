@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Classes/io/DaoRecords.h"
@@ -78,10 +79,9 @@ protected:
     Social();
 
 private:
-    dao::SocialMessage* findMessage(const std::string& notificationId);
-
     std::vector<SocialDelegate*> delegates_;
     dao::SocialDao* record_ = nullptr;
+    std::unordered_set<std::string> knownIds_;  // every stored notificationid
     bool scheduled_ = false;
 };
 

@@ -152,6 +152,7 @@ GameScreen::~GameScreen() {
     delete itemGenerator_;
     itemGenerator_ = nullptr;
     engine::releaseAndNull(nodePool_);
+    for (engine::Sprite* indicator : bombIndicators_) indicator->release();
     Analitics::sharedAnalitics()->onGameEnd();
 }
 
@@ -641,6 +642,8 @@ engine::Sprite* GameScreen::makeBombIndicator() {
     indicator->setVisible(false);
     if (bombIndicatorBatch_) bombIndicatorBatch_->addChild(indicator);
     else addChild(indicator);
+    // Held here as well as by its parent: the list outlives any refusal.
+    indicator->retain();
     bombIndicators_.push_back(indicator);
     return indicator;
 }

@@ -175,7 +175,7 @@ private:
     float bombDetectorRange_ = 1000.f;
     std::vector<BombItem*> bombsInRange_;
     engine::SpriteBatchNode* bombIndicatorBatch_ = nullptr;
-    std::vector<engine::Sprite*> bombIndicators_;
+    std::vector<engine::Sprite*> bombIndicators_;  // retained
     // Reused every frame by updateBodies, so the frame step does not allocate.
     std::vector<b2Body*> bodiesToDestroy_;
 };

@@ -115,7 +115,7 @@ bool ShopScreen::init(bool fromTutorial) {
     redLine_ = KvRepeatableSprite::create("red-line.png");
     if (redLine_) {
         redLine_->setTextureRect(engine::Rect(0, 0, visible.size.width,
-                                              redLine_->getTexture()->getContentSize().height));
+                                              redLine_->getContentSize().height));
         Layout(redLine_).horizontalCenterOf(world, 0).belowOf(world, 0).setPosition();
         worldNode_->addChild(redLine_);
         redLine_->runAction(engine::RepeatForever::create(

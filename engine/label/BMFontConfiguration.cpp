@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -151,20 +152,26 @@ float BMFontConfiguration::kerning(uint32_t first, uint32_t second) const {
 BMFontConfiguration* BMFontConfiguration::configurationFor(const std::string& fntFile) {
     auto it = cache().find(fntFile);
     if (it != cache().end()) return it->second;
+    // A font that failed once is not read (or logged) again.
+    static std::set<std::string> unusable;
+    if (unusable.count(fntFile)) return nullptr;
     FileUtils* files = FileUtils::getInstance();
     std::vector<unsigned char> data;
-    if (!files->getFileData(files->fullPathForFilename(fntFile), data)) {
-        logWarning("LabelBMFont: cannot read font %s", fntFile.c_str());
+    if (!files->readFileQuietly(files->fullPathForFilename(fntFile), data)) {
+        unusable.insert(fntFile);
+        logWarning("LabelBMFont: cannot read font %s; its labels draw nothing", fntFile.c_str());
         return nullptr;
     }
     BMFontConfiguration* config = createWithData(reinterpret_cast<const char*>(data.data()), data.size());
     if (!config) {
-        logWarning("LabelBMFont: font %s is damaged", fntFile.c_str());
+        unusable.insert(fntFile);
+        logWarning("LabelBMFont: font %s is damaged; its labels draw nothing", fntFile.c_str());
         return nullptr;
     }
     // The page picture lies next to the font; a name leaving that folder is refused.
     const std::string& page = config->pageFile_;
     if (page[0] == '/' || page.find("..") != std::string::npos) {
+        unusable.insert(fntFile);
         logWarning("LabelBMFont: font %s names an unusable page %s", fntFile.c_str(), page.c_str());
         return nullptr;
     }

@@ -55,7 +55,7 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fnt
     if (!fntFile.empty()) {
         BMFontConfiguration* config = BMFontConfiguration::configurationFor(fntFile);
         Texture2D* texture = config ? TextureCache::getInstance()->addImage(config->getPagePath()) : nullptr;
-        if (config && !texture) logWarning("LabelBMFont: no page picture %s for %s", config->getPagePath().c_str(), fntFile.c_str());
+        // A page picture that cannot be loaded was logged by the texture cache.
         if (config && texture) {
             assignRetained(config_, config);
             assignRetained(texture_, texture);

@@ -61,6 +61,8 @@ void* TrueTypeRasterizer::faceFor(const std::string& path) {
         FT_Done_Face(face);
         face = nullptr;
     }
+    // Said once: the failure is remembered below, and a fallback font is tried.
+    if (!face) logWarning("LabelTTF: %s is not a usable font", path.c_str());
     faces_[path] = face;  // failures are remembered too, so they are not retried
     return face;
 }
@@ -69,7 +71,11 @@ std::string TrueTypeRasterizer::resolveFont(const std::string& fontName) {
     FileUtils* files = FileUtils::getInstance();
     if (hasFontExtension(fontName)) {
         std::string path = files->fullPathForFilename(fontName);
-        if (files->isFileExist(path) && faceFor(path)) return path;
+        if (files->isFileExist(path)) {
+            if (faceFor(path)) return path;
+        } else if (missingFonts_.insert(fontName).second) {
+            logInfo("LabelTTF: no font file %s; a fallback font is used", fontName.c_str());
+        }
     }
     std::string fallback = files->fullPathForFilename(kFallbackFontResource);
     if (files->isFileExist(fallback) && faceFor(fallback)) return fallback;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ private:
     void* faceFor(const std::string& path);
     void* library_ = nullptr;
     std::map<std::string, void*> faces_;
+    std::set<std::string> missingFonts_;  // named font files found missing (logged once)
 };
 
 }  // namespace engine

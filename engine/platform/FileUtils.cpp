@@ -65,15 +65,29 @@ bool FileUtils::isFileExist(const std::string& path) const {
     return isRegularFile(fullPathForFilename(path));
 }
 
+bool FileUtils::readFileQuietly(const std::string& path, std::vector<unsigned char>& out) const {
+    bool formerPopup = popupNotify_;
+    popupNotify_ = false;
+    bool read = getFileData(path, out);
+    popupNotify_ = formerPopup;
+    return read;
+}
+
 bool FileUtils::getFileData(const std::string& path, std::vector<unsigned char>& out) const {
     out.clear();
     std::string full = fullPathForFilename(path);
     FILE* f = std::fopen(full.c_str(), "rb");
     if (!f) {
-        log("Get data from file(%s) failed", path.c_str());
+        int error = errno;
+        if (!reportedFailures_.insert(full).second) return false;
+        // The message box writes its own log line. A missing file is often
+        // expected (a language without its own strings file): a debug line;
+        // the caller that needed it says so as a warning.
         if (popupNotify_) {
             std::string text = "Get data from file(" + path + ") failed!";
             messageBox(text.c_str(), "Notification");
+        } else {
+            log("Get data from file(%s) failed: %s", path.c_str(), std::strerror(error));
         }
         return false;
     }
@@ -83,7 +97,7 @@ bool FileUtils::getFileData(const std::string& path, std::vector<unsigned char>&
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (!ok) {
-        logWarning("Reading file(%s) failed", path.c_str());
+        if (reportedFailures_.insert(full).second) logWarning("Reading file(%s) failed", path.c_str());
         out.clear();
     }
     return ok;

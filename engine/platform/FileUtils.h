@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
 
     /// Reads the whole file; false (and a log line, and the missing-file box
     /// when switched on) when it cannot be read.
+    /// As getFileData, without the message box: for a caller that reports
+    /// the failure in its own words (a picture, an atlas, a font).
+    bool readFileQuietly(const std::string& path, std::vector<unsigned char>& out) const;
     bool getFileData(const std::string& path, std::vector<unsigned char>& out) const;
     /// Reads the whole file into a new[] buffer the caller frees with
     /// delete[]; nullptr and size 0 when it cannot be read.
@@ -50,7 +54,10 @@ private:
     std::vector<std::string> roots_;
     std::string resourceDirectory_;
     mutable std::string writablePath_;
-    bool popupNotify_ = true;
+    mutable bool popupNotify_ = true;
+    // Files whose failure was logged already: a damaged resource is asked
+    // for every time a screen is built, and is reported once.
+    mutable std::set<std::string> reportedFailures_;
 };
 
 }  // namespace engine

@@ -16,14 +16,14 @@ TextureCache* TextureCache::getInstance() {
 
 bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
     std::vector<unsigned char> data;
-    if (!FileUtils::getInstance()->getFileData(path, data)) {
-        logWarning("TextureCache: cannot read picture %s", path.c_str());
+    if (!FileUtils::getInstance()->readFileQuietly(path, data)) {
+        logWarning("TextureCache: cannot read picture %s; it is drawn as nothing", path.c_str());
         return false;
     }
     Image image;
     std::string error;
     if (!image.initWithPngData(data.data(), data.size(), &error)) {
-        logWarning("TextureCache: %s is not a usable PNG (%s)", path.c_str(), error.c_str());
+        logWarning("TextureCache: %s is not a usable PNG (%s); it is drawn as nothing", path.c_str(), error.c_str());
         return false;
     }
     image.premultiplyAlpha();
@@ -42,13 +42,20 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     std::string key = keyFor(file);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
+    // A picture that failed once is not read again (nor logged again): the
+    // game asks for it every time it builds a screen.
+    if (unusable_.count(key)) return nullptr;
 
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!decodePictureFile(key, rgba, w, h)) return nullptr;
+    if (!decodePictureFile(key, rgba, w, h)) {
+        unusable_.insert(key);
+        return nullptr;
+    }
     Texture2D* texture = Texture2D::createWithPixels(std::move(rgba), w, h);
     if (!texture) {
-        logWarning("TextureCache: %s has an unusable size %dx%d", file.c_str(), w, h);
+        unusable_.insert(key);
+        logWarning("TextureCache: %s has an unusable size %dx%d; it is drawn as nothing", file.c_str(), w, h);
         return nullptr;
     }
     texture->setSourceFile(key);
@@ -108,6 +115,7 @@ size_t TextureCache::dropUploadedPixels() {
 void TextureCache::removeAllTextures() {
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();
+    unusable_.clear();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ public:
     static TextureCache* getInstance();
 
     /// The texture of the picture `file` (a resource name or path), loaded
-    /// and kept on first use; nullptr (and one log line) when the file is
-    /// missing or not a readable PNG. Not retained for the caller.
+    /// and kept on first use; nullptr when the file is missing or not a
+    /// readable PNG, logged the first time only (the file is not read again
+    /// until `removeAllTextures`). Not retained for the caller.
     Texture2D* addImage(const std::string& file);
     /// A texture already loaded under `file`, or nullptr.
     Texture2D* textureForKey(const std::string& file) const;
@@ -45,6 +47,7 @@ private:
     TextureCache() = default;
     std::string keyFor(const std::string& file) const;
     std::map<std::string, Texture2D*> textures_;
+    std::set<std::string> unusable_;
 };
 
 }  // namespace engine

@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 
+// Far beyond any texture; keeps every coordinate exact enough as a float.
+constexpr double kMaxCoordinate = 1e7;
+
 // Pulls the numbers out of "{{x,y},{w,h}}" or "{x,y}"; false unless exactly
 // `count` finite numbers are there.
 bool parseNumbers(const std::string& text, float* out, int count) {
@@ -22,7 +25,7 @@ bool parseNumbers(const std::string& text, float* out, int count) {
                 ++p;
                 continue;
             }
-            if (found >= count || !std::isfinite(v) || std::fabs(v) > 1e7) return false;
+            if (found >= count || !std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return false;
             out[found++] = float(v);
             p = end;
         } else {
@@ -30,6 +33,17 @@ bool parseNumbers(const std::string& text, float* out, int count) {
         }
     }
     return found == count;
+}
+
+// A number of the old format's frame, refused unless it is finite and within
+// what an atlas can measure (converting a larger double to float is not
+// defined).
+bool coordinate(const PropertyList* value, float& out) {
+    if (!value) return false;
+    double v = value->asNumber();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return false;
+    out = float(v);
+    return true;
 }
 
 bool parseRect(const PropertyList* value, Rect& out) {
@@ -55,19 +69,21 @@ const PropertyList* first(const PropertyList& dict, const char* a, const char* b
 bool readFrame(const PropertyList& dict, int format, AtlasReader::Frame& f) {
     if (!dict.isDictionary()) return false;
     if (format == 0) {
-        const PropertyList *x = dict.find("x"), *y = dict.find("y"), *w = dict.find("width"),
-                           *h = dict.find("height");
-        if (!x || !y || !w || !h) return false;
-        f.rect = Rect(float(x->asNumber()), float(y->asNumber()), float(w->asNumber()), float(h->asNumber()));
-        if (!(f.rect.size.width >= 0) || !(f.rect.size.height >= 0)) return false;
-        const PropertyList *ox = dict.find("offsetX"), *oy = dict.find("offsetY");
-        f.offset = Vec2(ox ? float(ox->asNumber()) : 0.f, oy ? float(oy->asNumber()) : 0.f);
-        const PropertyList *sw = dict.find("originalWidth"), *sh = dict.find("originalHeight");
-        f.sourceSize = Size(sw ? std::fabs(float(sw->asNumber())) : f.rect.size.width,
-                            sh ? std::fabs(float(sh->asNumber())) : f.rect.size.height);
-        return std::isfinite(f.rect.origin.x) && std::isfinite(f.rect.origin.y) &&
-               std::isfinite(f.offset.x) && std::isfinite(f.offset.y) &&
-               std::isfinite(f.sourceSize.width) && std::isfinite(f.sourceSize.height);
+        float x, y, w, h;
+        if (!coordinate(dict.find("x"), x) || !coordinate(dict.find("y"), y) ||
+            !coordinate(dict.find("width"), w) || !coordinate(dict.find("height"), h))
+            return false;
+        f.rect = Rect(x, y, w, h);
+        if (w < 0 || h < 0) return false;
+        float ox = 0, oy = 0;
+        const PropertyList *offsetX = dict.find("offsetX"), *offsetY = dict.find("offsetY");
+        if ((offsetX && !coordinate(offsetX, ox)) || (offsetY && !coordinate(offsetY, oy))) return false;
+        f.offset = Vec2(ox, oy);
+        float sw = w, sh = h;
+        const PropertyList *originalW = dict.find("originalWidth"), *originalH = dict.find("originalHeight");
+        if ((originalW && !coordinate(originalW, sw)) || (originalH && !coordinate(originalH, sh))) return false;
+        f.sourceSize = Size(std::fabs(sw), std::fabs(sh));
+        return true;
     }
     if (!parseRect(first(dict, "frame", "textureRect"), f.rect)) return false;
     const PropertyList* rotated = first(dict, "rotated", "textureRotated");
@@ -98,7 +114,16 @@ bool AtlasReader::read(const char* data, size_t size, std::string* error) {
     }
     int format = 2;
     if (const PropertyList* meta = root.find("metadata")) {
-        if (const PropertyList* f = meta->find("format")) format = int(f->asNumber());
+        // Only the formats this reader knows; any other number (3e91, NaN)
+        // is refused before it meets a conversion.
+        if (const PropertyList* f = meta->find("format")) {
+            double n = f->asNumber();
+            if (!(n >= 0 && n <= 3) || n != std::floor(n)) {
+                if (error) *error = "unknown metadata format " + f->asString();
+                return false;
+            }
+            format = static_cast<int>(n);
+        }
         const PropertyList* tex = meta->find("textureFileName");
         if (!tex) tex = meta->find("realTextureFileName");
         if (tex) textureFileName = tex->asString();

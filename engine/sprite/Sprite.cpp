@@ -7,6 +7,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/sprite/DesignSizes.h"
 #include "engine/sprite/SpriteBatchNode.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -52,21 +53,28 @@ Sprite::~Sprite() { releaseAndNull(texture_); }
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
 
+namespace {
+// The content size a named picture or frame is laid out with: its design
+// size when the game gave one, else what the file holds.
+Size designSizeOr(const std::string& name, const Size& fallback) {
+    const Size* design = DesignSizes::getInstance()->find(name);
+    return design ? *design : fallback;
+}
+}  // namespace
+
 bool Sprite::initWithFile(const std::string& file) {
+    // A picture that cannot be loaded was logged by the cache; the sprite
+    // then draws nothing but keeps its design size.
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) {
-        logWarning("Sprite: no picture %s", file.c_str());
-        return false;
-    }
-    return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()), false);
+    Rect rect = texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
+    if (!initWithTexture(texture, rect, false)) return false;
+    Size design = designSizeOr(file, rect.size);
+    if (design != rect.size) setTextureRect(rect, false, design);
+    return true;
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) {
-        logWarning("Sprite: no picture %s", file.c_str());
-        return false;
-    }
     return initWithTexture(texture, rect, false);
 }
 
@@ -97,12 +105,20 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName(name);
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    SpriteFrame* frame = frames->spriteFrameByName(name);
     if (!frame) {
-        logWarning("Sprite: no sprite frame %s", name.c_str());
-        return false;
+        // The atlas is missing or damaged (logged once where it was loaded):
+        // an empty sprite of the frame's design size stands in.
+        frames->noteMissingFrame(name);
+        if (!initWithTexture(nullptr, Rect(), false)) return false;
+        setTextureRect(Rect(), false, designSizeOr(name, Size()));
+        return true;
     }
-    return initWithSpriteFrame(frame);
+    if (!initWithSpriteFrame(frame)) return false;
+    Size design = designSizeOr(name, getContentSize());
+    if (design != getContentSize()) setTextureRect(getTextureRect(), isTextureRectRotated(), design);
+    return true;
 }
 
 void Sprite::setTexture(Texture2D* texture) {

@@ -24,20 +24,23 @@ class Texture2D;
 class Sprite : public Node {
 public:
     static Sprite* create();
-    /// A sprite showing the whole picture; nullptr when it cannot be loaded.
+    /// A sprite showing the whole picture. A picture that cannot be loaded
+    /// gives a sprite that draws nothing, sized from `DesignSizes`.
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rect);
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
-    /// A sprite of the named frame of a loaded atlas; nullptr when unknown.
+    /// A sprite of the named frame of a loaded atlas; an unknown frame gives
+    /// a sprite that draws nothing, sized from `DesignSizes`.
     static Sprite* createWithSpriteFrameName(const std::string& name);
     ~Sprite() override;
     Sprite* asSprite() override { return this; }
 
     /// Plain initialisation: no texture, empty rect.
     bool init() override;
-    /// False (and a log line) when the picture is missing or damaged.
+    /// A missing or damaged picture (logged once by the texture cache)
+    /// leaves the sprite without a texture; it still succeeds.
     virtual bool initWithFile(const std::string& file);
     virtual bool initWithFile(const std::string& file, const Rect& rect);
     /// Runs `Node::init`, then the virtual `setTexture` and `setTextureRect`.

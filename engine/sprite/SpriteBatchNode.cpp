@@ -42,12 +42,11 @@ SpriteBatchNode::~SpriteBatchNode() {
 }
 
 bool SpriteBatchNode::initWithFile(const std::string& file, int capacity) {
+    // A picture that cannot be loaded (logged by the cache) gives a batch
+    // that holds its sprites and draws nothing.
     Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) {
-        logWarning("SpriteBatchNode: no picture %s", file.c_str());
-        return false;
-    }
-    return initWithTexture(texture, capacity);
+    if (texture) return initWithTexture(texture, capacity);
+    return Node::init();
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
@@ -61,8 +60,11 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
     Sprite* sprite = child ? child->asSprite() : nullptr;
     ENGINE_ASSERT(sprite != nullptr, "a sprite batch holds sprites only");
     if (!sprite) return;
-    ENGINE_ASSERT(sprite->getTexture() == texture_, "a sprite batch holds sprites of its texture only");
-    if (sprite->getTexture() != texture_) return;
+    // A sprite without a texture (its picture could not be loaded) is held
+    // and draws nothing, so whoever keeps it keeps a live node.
+    bool fits = sprite->getTexture() == texture_ || !sprite->getTexture();
+    ENGINE_ASSERT(fits, "a sprite batch holds sprites of its texture only");
+    if (!fits) return;
     if (sprite->getParent()) return Node::addChild(child, zOrder, tag);  // refused (and reported) there
     Node::addChild(child, zOrder, tag);
     sprite->setBatchNode(this);
@@ -105,7 +107,7 @@ void walk(Node* node, const AffineTransform& parentToBatch, F&& emit) {
 }  // namespace
 
 void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!visible_) return;
+    if (!visible_ || !texture_) return;
     AffineTransform transform = parentTransform.after(nodeToParentTransform());
     quads_.clear();
     for (Node* child : getChildren()) {

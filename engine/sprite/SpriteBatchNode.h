@@ -20,7 +20,9 @@ class SpriteBatchNode : public Node {
 public:
     static constexpr int kDefaultCapacity = 29;
 
-    /// A batch of the picture `file`; nullptr when it cannot be loaded.
+    /// A batch of the picture `file`. When the picture cannot be loaded the
+    /// batch has no texture: it holds sprites without a texture and draws
+    /// nothing.
     static SpriteBatchNode* create(const std::string& file, int capacity = kDefaultCapacity);
     static SpriteBatchNode* createWithTexture(Texture2D* texture, int capacity = kDefaultCapacity);
     ~SpriteBatchNode() override;

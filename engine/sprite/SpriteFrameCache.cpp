@@ -36,17 +36,21 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
-    if (loadedFiles_.count(plist)) return 0;
+    // An atlas that failed once is not read or logged again.
+    if (loadedFiles_.count(plist) || unusableFiles_.count(plist)) return 0;
     FileUtils* files = FileUtils::getInstance();
     std::vector<unsigned char> data;
-    if (!files->getFileData(files->fullPathForFilename(plist), data)) {
-        logWarning("SpriteFrameCache: cannot read atlas %s", plist.c_str());
+    if (!files->readFileQuietly(files->fullPathForFilename(plist), data)) {
+        unusableFiles_.insert(plist);
+        logWarning("SpriteFrameCache: cannot read atlas %s; its frames are drawn as nothing", plist.c_str());
         return 0;
     }
     AtlasReader atlas;
     std::string error;
     if (!atlas.read(reinterpret_cast<const char*>(data.data()), data.size(), &error)) {
-        logWarning("SpriteFrameCache: atlas %s is damaged (%s)", plist.c_str(), error.c_str());
+        unusableFiles_.insert(plist);
+        logWarning("SpriteFrameCache: atlas %s is damaged (%s); its frames are drawn as nothing", plist.c_str(),
+            error.c_str());
         return 0;
     }
     if (atlas.skippedFrames > 0)
@@ -61,9 +65,10 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2
             if (dot != std::string::npos && picture.find('/', dot) == std::string::npos) picture.erase(dot);
             picture += ".png";
         }
+        // A picture that cannot be loaded was logged by the texture cache.
         texture = TextureCache::getInstance()->addImage(picture);
         if (!texture) {
-            logWarning("SpriteFrameCache: no picture %s for atlas %s", picture.c_str(), plist.c_str());
+            unusableFiles_.insert(plist);
             return 0;
         }
     }
@@ -85,6 +90,10 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return it == frames_.end() ? nullptr : it->second;
 }
 
+void SpriteFrameCache::noteMissingFrame(const std::string& name) {
+    if (missingFrames_.insert(name).second) logWarning("SpriteFrameCache: no sprite frame %s", name.c_str());
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
     SpriteFrame*& slot = frames_[name];
@@ -95,6 +104,8 @@ void SpriteFrameCache::removeSpriteFrames() {
     for (auto& entry : frames_) entry.second->release();
     frames_.clear();
     loadedFiles_.clear();
+    unusableFiles_.clear();
+    missingFrames_.clear();
 }
 
 }  // namespace engine

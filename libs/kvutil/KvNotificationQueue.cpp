@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "libs/kvutil/KvNotificationCenter.h"
 
@@ -51,8 +52,28 @@ void KvNotificationQueue::startDelivery(engine::Scheduler* scheduler) {
 }
 
 void KvNotificationQueue::addNotificationToQueue(KvNotificationEvent event) {
-    QueueLock lock(&mutex_);
-    pending_.push_back(std::move(event));
+    {
+        QueueLock lock(&mutex_);
+        if (pending_.size() < kMaxPending) {
+            pending_.push_back(std::move(event));
+            return;
+        }
+        ++dropped_;
+    }
+    // Dropped: the event never reached the queue, so its payload is still
+    // this thread's alone and goes with it here.
+}
+
+void KvNotificationQueue::reportDropped(size_t dropped, float dt) {
+    droppedUnreported_ += dropped;
+    secondsSinceDropLine_ += dt;
+    // One line at the first drop, then at most one a second while a flood lasts.
+    if (droppedUnreported_ == 0) return;
+    if (droppedEver_ && secondsSinceDropLine_ < kSecondsBetweenDropLines) return;
+    engine::log("Notification queue full (%zu events): %zu reports dropped", kMaxPending, droppedUnreported_);
+    droppedEver_ = true;
+    droppedUnreported_ = 0;
+    secondsSinceDropLine_ = 0.f;
 }
 
 size_t KvNotificationQueue::pendingCount() {
@@ -60,12 +81,15 @@ size_t KvNotificationQueue::pendingCount() {
     return pending_.size();
 }
 
-void KvNotificationQueue::checkNotifications(float) {
+void KvNotificationQueue::checkNotifications(float dt) {
     std::vector<KvNotificationEvent> delivering;
+    size_t dropped = 0;
     {
         QueueLock lock(&mutex_);
         delivering.swap(pending_);
+        std::swap(dropped, dropped_);
     }
+    reportDropped(dropped, dt);
     KvNotificationCenter* center = KvNotificationCenter::sharedCenter();
     for (const KvNotificationEvent& event : delivering) center->addNotification(event);
     // The payloads' last references go here, on the main thread.

@@ -31,6 +31,10 @@ public:
     virtual bool init();
     /// Appends the event to the pending list. Any thread. Pass with std::move
     /// from a reporting thread, so the payload's count is not touched there.
+    /// With `kMaxPending` events waiting, the event is dropped (a peer that
+    /// floods the queue cannot grow it without end); the main thread logs
+    /// the drops, one line at most each second.
+    ///
     virtual void addNotificationToQueue(KvNotificationEvent event);
 
     /// Schedules `checkNotifications` every frame on `scheduler` (not owned),
@@ -41,12 +45,23 @@ public:
     /// Number of events waiting for the next delivery. Any thread.
     size_t pendingCount();
 
+    /// Far more than a frame ever carries (a handful of reports).
+    static constexpr size_t kMaxPending = 10000;
+    static constexpr float kSecondsBetweenDropLines = 1.f;
+
 private:
+    void reportDropped(size_t dropped, float dt);
+
     KvNotificationQueue() = default;
     ~KvNotificationQueue() override;
 
     std::vector<KvNotificationEvent> pending_;
     pthread_mutex_t mutex_;
     bool mutexReady_ = false;
+    size_t dropped_ = 0;  // under the mutex
+    // Main thread only.
+    size_t droppedUnreported_ = 0;
+    float secondsSinceDropLine_ = 0.f;
+    bool droppedEver_ = false;
     engine::Scheduler* scheduler_ = nullptr;
 };

@@ -1,12 +1,18 @@
 #include "platform/desktop-services/FriendsInbox.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace {
 
@@ -91,25 +97,51 @@ FriendsInbox::FriendsInbox(std::string directory) : path_(std::move(directory)) 
 }
 
 void FriendsInbox::createIfMissing() const {
-    if (std::ifstream(path_).good()) return;
-    std::ofstream out(path_);
-    if (!out) {
-        engine::logWarningOnce("create " + path_, "friends inbox: cannot create %s", path_.c_str());
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0) {
+        // Something is there: it is the user's, whatever it is.
+        if (S_ISDIR(st.st_mode))
+            engine::logWarning("friends inbox: %s is a folder; no requests are read or sent", path_.c_str());
+        else if (::access(path_.c_str(), R_OK) != 0)
+            engine::logWarning("friends inbox: %s cannot be read (%s)", path_.c_str(), std::strerror(errno));
         return;
     }
-    out << kStarterFile;
+    if (errno != ENOENT) {
+        engine::logWarning("friends inbox: %s cannot be read (%s)", path_.c_str(), std::strerror(errno));
+        return;
+    }
+    // The writer logs a failure (a full disk, a read-only folder).
+    engine::writeFileAtomically(path_, kStarterFile);
 }
 
 std::vector<FriendsInbox::Line> FriendsInbox::readLines() const {
     std::vector<Line> lines;
-    std::ifstream in(path_, std::ios::binary);
+    std::string bytes, reason;
+    engine::ReadOutcome outcome = engine::readFileBounded(path_, kMaxReadBytes, bytes, &reason);
+    if (outcome == engine::ReadOutcome::Missing) return lines;
+    if (outcome == engine::ReadOutcome::NotAFile || outcome == engine::ReadOutcome::Unreadable) {
+        engine::logWarning("friends inbox: %s cannot be read (%s)", path_.c_str(), reason.c_str());
+        return lines;
+    }
+    bool capped = outcome == engine::ReadOutcome::Truncated;
+    if (capped) {
+        // Only whole lines count.
+        size_t lastBreak = bytes.find_last_of('\n');
+        bytes.erase(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+    }
+    std::istringstream in(bytes);
     std::string text;
     int number = 0;
+    int entries = 0;
     while (std::getline(in, text)) {
         ++number;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         size_t start = text.find_first_not_of(" \t");
         if (start == std::string::npos || text[start] == '#') continue;
+        if (++entries > kMaxEntries) {
+            capped = true;
+            break;
+        }
         size_t end = text.find_first_of(" \t", start);
         Line line{number, text.substr(start, end == std::string::npos ? std::string::npos : end - start), {}};
         size_t count = fieldCount(line.keyword);
@@ -123,6 +155,10 @@ std::vector<FriendsInbox::Line> FriendsInbox::readLines() const {
         }
         lines.push_back(std::move(line));
     }
+    // One line for all that is left unread, each time the file is read.
+    if (capped)
+        engine::logWarning("friends inbox: %s is larger than %zu bytes or %d entries; the rest is not read",
+                    path_.c_str(), kMaxReadBytes, kMaxEntries);
     return lines;
 }
 
@@ -184,18 +220,18 @@ kvutil::FBRequestResult FriendsInbox::sendRequest(const std::string& message,
                       oneField(data) + " " + oneLine(message));
 
     if (data == kAskHelp) {
+        std::set<std::string> helpers;
+        for (const Friend& f : friends)
+            if (f.helps) helpers.insert(f.id);
         int next = 1;
         for (const std::string& user : result.user()) {
-            for (const Friend& f : friends) {
-                if (f.id != user || !f.helps) continue;
-                std::string id;
-                do {
-                    id = kGiftIdPrefix + std::to_string(next++);
-                } while (usedIds.count(id));
-                usedIds.insert(id);
-                written.push_back("request " + id + " " + f.id + " " + kSendHelp + " " + kGiftMessage);
-                break;
-            }
+            if (!helpers.count(user)) continue;
+            std::string id;
+            do {
+                id = kGiftIdPrefix + std::to_string(next++);
+            } while (usedIds.count(id));
+            usedIds.insert(id);
+            written.push_back("request " + id + " " + user + " " + kSendHelp + " " + kGiftMessage);
         }
     }
     appendLines(written);
@@ -212,11 +248,8 @@ void FriendsInbox::appendLines(const std::vector<std::string>& lines) const {
             needsBreak = in.get() != '\n';
         }
     }
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    if (!out) {
-        engine::logWarningOnce("write " + path_, "friends inbox: cannot write %s", path_.c_str());
-        return;
-    }
-    if (needsBreak) out << '\n';
-    for (const std::string& line : lines) out << line << '\n';
+    std::string text = needsBreak ? "\n" : "";
+    for (const std::string& line : lines) text += line + "\n";
+    // A link at the inbox's name is not followed; the append logs a failure.
+    engine::appendToFile(path_, text);
 }

@@ -22,6 +22,11 @@
 class FriendsInbox {
 public:
     static constexpr const char* kFileName = "friends-inbox.txt";
+    /// What is read of the file, each time: its first MiB and, of that, the
+    /// first 10 000 entries (comments and blank lines aside). The rest is
+    /// left in the file, with one log line per read.
+    static constexpr size_t kMaxReadBytes = 1024 * 1024;
+    static constexpr int kMaxEntries = 10000;
 
     struct Friend {
         std::string id;
@@ -32,7 +37,8 @@ public:
     /// `directory` is the writable directory, with or without a trailing slash.
     explicit FriendsInbox(std::string directory);
 
-    /// Writes the commented starter file when there is none yet.
+    /// Writes the commented starter file when there is nothing at its name;
+    /// logs a folder or an unreadable file found there (and leaves it).
     void createIfMissing() const;
 
     /// The requests found, each with its sender's name (the id when the

@@ -1,10 +1,9 @@
 #include "platform/desktop-services/JsonLinesLog.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
 
 JsonLinesLog::JsonLinesLog(std::string directory) : path_(std::move(directory)) {
     if (!path_.empty() && path_.back() != '/') path_ += '/';
@@ -47,7 +46,7 @@ void JsonLinesLog::append(const std::string& service, const std::string& call,
         line += "}";
     }
     line += "}\n";
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    if (!out) engine::logWarningOnce(path_, "analytics log: cannot write %s", path_.c_str());
-    out << line;
+    // A link placed at the log's name is not followed (the append is refused
+    // and logged there).
+    engine::appendToFile(path_, line);
 }

@@ -14,11 +14,15 @@ public:
 
     explicit LocalLeaderboard(std::string directory);
 
-    /// Adds a score and rewrites the file.
-    void submit(int score) const;
-    /// The kept scores, highest first.
+    /// Adds a score and, when the board changed, rewrites the file through
+    /// engine::writeFileAtomically. False when the file could not be read
+    /// (it is then left as it is) or not written; both are logged.
+    bool submit(int score) const;
+    /// The kept scores, highest first (the first 64 KiB of the file only).
     std::vector<int> read() const;
 
 private:
+    /// False (logged) when something is there that cannot be read.
+    bool readScores(std::vector<int>& scores) const;
     std::string path_;
 };

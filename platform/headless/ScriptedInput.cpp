@@ -1,8 +1,9 @@
 #include "platform/headless/ScriptedInput.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/SafeFile.h"
 
 namespace skykick::headless {
 
@@ -39,15 +40,24 @@ bool readFrame(std::istringstream& in, long& out) {
 }  // namespace
 
 bool ScriptedInput::load(const std::string& file, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "skykick-headless: cannot read --input '" << file << "'\n";
-        return false;
+    // A folder opens as a stream that reads nothing: it would run as an
+    // empty script. Only a regular file is a script; a large one is refused
+    // rather than read whole.
+    std::string text, reason;
+    switch (engine::readFileBounded(file, kMaxScriptBytes, text, &reason)) {
+        case engine::ReadOutcome::Read:
+            parse(text, err);
+            return true;
+        case engine::ReadOutcome::Truncated:
+            err << "skykick-headless: --input '" << file << "' is larger than " << kMaxScriptBytes << " bytes\n";
+            return false;
+        case engine::ReadOutcome::NotAFile:
+            err << "skykick-headless: --input '" << file << "' is not a file (" << reason << ")\n";
+            return false;
+        default:
+            err << "skykick-headless: cannot read --input '" << file << "': " << reason << "\n";
+            return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    parse(text.str(), err);
-    return true;
 }
 
 void ScriptedInput::parse(const std::string& text, std::ostream& err) {

@@ -30,6 +30,9 @@ struct ScriptedEvent {
 /// skipped; the rest of the script still runs.
 class ScriptedInput {
 public:
+    /// A script is a few thousand lines; 64 MiB is far beyond any.
+    static constexpr size_t kMaxScriptBytes = 64u * 1024 * 1024;
+
     /// Reads `file`; false (with a message in `err`) when it cannot be read.
     bool load(const std::string& file, std::ostream& err);
     /// Reads the script from `text`; malformed lines are reported to `err`.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "Classes/io/Analitics.h"
 #include "Classes/io/BallInventory.h"
 #include "Classes/io/FlurryAnalytics.h"
@@ -55,6 +57,31 @@ TEST_F(AnaliticsTest, DayAdvancesByOneAfterTwelveHours) {
     // A clock set back never moves the day.
     engine::fixWallClock(kStartTime);
     EXPECT_EQ(analitics()->getDay(), "Day-2");
+}
+
+// Stored values at the ends of their range meet the clock: the day moves
+// on at most one step, and nothing overflows (the UBSan build aborts on it).
+TEST_F(AnaliticsTest, StoredExtremesNeitherOverflowNorJump) {
+    struct Case {
+        int64_t start;
+        int day;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {INT64_MIN, 3, "Day-4"},          // the difference needs more than 64 bits
+        {INT64_MAX, 3, "Day-3"},          // a start in the far future never advances
+        {kStartTime - 43200, INT32_MAX, "Day-2147483647"},  // the count saturates
+        {kStartTime, -5, "Day-0"},        // a count below 0 is not one the game wrote
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        dao::AnalyticsDao record;
+        record.set_timeforcurrentday(c.start);
+        record.set_day(c.day);
+        ASSERT_TRUE(serializeToFile(Analitics::kFileName, record));
+        Analitics::resetSharedAnaliticsForTesting();
+        EXPECT_EQ(analitics()->getDay(), c.expected);
+    }
 }
 
 TEST_F(AnaliticsTest, ItemPurchaseCountsPurchasesAfterThisOne) {

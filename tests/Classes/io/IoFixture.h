@@ -10,6 +10,7 @@
 #include "Classes/io/Analitics.h"
 #include "Classes/io/BallInventory.h"
 #include "Classes/io/Player.h"
+#include "Classes/io/RecordFile.h"
 #include "Classes/io/SplitTest.h"
 #include "Classes/io/SplitTestPropertiesLoader.h"
 #include "engine/base/AutoreleasePool.h"
@@ -75,6 +76,7 @@ protected:
         SplitTestPropertiesLoader::resetSharedLoaderForTesting();
         StringsFileLoader::resetSharedLoaderForTesting();
         StringsPropertiesLoader::resetSharedLoaderForTesting();
+        recordfile::forgetRecordsNotSavedForTesting();
     }
 
     void onNotification(const KvNotificationEvent& event) override {

@@ -5,17 +5,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "Classes/io/RecordFile.h"
 #include "libs/kvutil/KvPlayerNotice.h"
+#include "support/SmallDisk.h"
 #include "tests/Classes/io/IoFixture.h"
 
 namespace {
 
-class RecordFileTest : public IoFixture {};
+class RecordFileTest : public IoFixture {
+protected:
+    int filesStartingWith(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+};
 
 std::string bytesOf(const google::protobuf::MessageLite& record) {
     std::string out;
@@ -47,7 +58,7 @@ TEST_F(RecordFileTest, FileHoldsExactlyTheSerialisedBytes) {
     player.set_acceptedscoreloop(true);
     ASSERT_TRUE(serializeToFile("player.protobuf", player));
     EXPECT_EQ(readData("player.protobuf"), bytesOf(player));
-    EXPECT_FALSE(dataExists("player.protobuf.tmp")) << "no temporary file is left behind";
+    EXPECT_EQ(filesStartingWith("player.protobuf.tmp"), 0) << "no temporary file is left behind";
 
     dao::PlayerDao loaded;
     ASSERT_TRUE(parseFromFile("player.protobuf", loaded));
@@ -161,26 +172,78 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"end_group_tag", "player.protobuf", std::string("\x0C", 1)}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RecordFileTest, UnreadableFileIsKeptAsideToo) {
-    ASSERT_EQ(::mkdir(dataPath("player.protobuf").c_str(), 0755), 0);
-    dao::PlayerDao player;
-    EXPECT_FALSE(parseFromFile("player.protobuf", player));
-    struct stat st;
-    EXPECT_EQ(::stat(dataPath("player.protobuf.damaged").c_str(), &st), 0);
-    player.set_coins(3);
-    EXPECT_TRUE(serializeToFile("player.protobuf", player));
+// Something in a record's place that cannot be read may still be the
+// player's data: it is not damage, it stays as it is, and nothing is saved
+// over it for the rest of the run. (Permission denied cannot be shown here:
+// the tests run as root, which reads any file.)
+TEST_F(RecordFileTest, UnreadableRecordIsLeftAloneAndNotSavedOver) {
+    struct Case {
+        const char* what;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"a folder", [](const char* path) { return ::mkdir(path, 0755); }},
+        {"a named pipe", [](const char* path) { return ::mkfifo(path, 0644); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recordfile::forgetRecordsNotSavedForTesting();
+        ::rmdir(dataPath("player.protobuf").c_str());
+        ::unlink(dataPath("player.protobuf").c_str());
+        ASSERT_EQ(c.make(dataPath("player.protobuf").c_str()), 0);
+        warningLines.clear();
+        dao::PlayerDao player;
+        EXPECT_FALSE(parseFromFile("player.protobuf", player));
+        EXPECT_FALSE(dataExists("player.protobuf.damaged")) << "not moved aside as damage";
+        ASSERT_EQ(recordfile::recordsNotSaved(), std::vector<std::string>{"player.protobuf"});
+        player.set_coins(3);
+        EXPECT_FALSE(serializeToFile("player.protobuf", player));
+        EXPECT_FALSE(serializeToFile("player.protobuf", player));
+        struct stat st {};
+        ASSERT_EQ(::stat(dataPath("player.protobuf").c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "nothing was written in its place";
+        ASSERT_EQ(warningLines.size(), 1u) << "said once";
+        EXPECT_NE(warningLines[0].find("could not be read"), std::string::npos) << warningLines[0];
+        EXPECT_NE(warningLines[0].find("saving is off"), std::string::npos) << warningLines[0];
+        EXPECT_NE(std::find(KvPlayerNotice::shownTexts().begin(), KvPlayerNotice::shownTexts().end(),
+                            warningLines[0].substr(warningLines[0].find("Record "))),
+                  KvPlayerNotice::shownTexts().end())
+            << "the player is told too";
+        // The other records still save.
+        dao::SplitTest split;
+        EXPECT_TRUE(serializeToFile("splittest.protobuf", split));
+    }
 }
 
-TEST_F(RecordFileTest, FailedStoreKeepsTheOldFile) {
+// A real full disk: a store that does not fit keeps the old record whole,
+// says so once, and leaves no temporary file behind.
+TEST_F(RecordFileTest, FullDiskKeepsTheOldRecord) {
+    skykick::test::SmallDisk disk(64 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    engine::FileUtils::getInstance()->setWritablePath(disk.path());
     dao::PlayerDao player;
     player.set_coins(10);
     ASSERT_TRUE(serializeToFile("player.protobuf", player));
-    // A folder in the temporary file's place makes the store fail.
-    ASSERT_EQ(::mkdir(dataPath("player.protobuf.tmp").c_str(), 0755), 0);
+    const std::string before = bytesOf(player);
+    disk.fill();
+    logLines.clear();
+    // Every new file on a full tmpfs needs a page it cannot get.
     player.set_coins(20);
     EXPECT_FALSE(serializeToFile("player.protobuf", player));
-    EXPECT_EQ(readData("player.protobuf"), std::string("\x68\x0A", 2));
-    EXPECT_EQ(logLines.size(), 1u);
+    dao::SocialDao inbox;
+    for (int i = 0; i < 2000; ++i) inbox.add_message()->set_notificationid("request-" + std::to_string(i));
+    EXPECT_FALSE(serializeToFile("social.protobuf", inbox));
+    std::ifstream in(disk.path() + "player.protobuf", std::ios::binary);
+    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, before) << "the old record, whole";
+    EXPECT_FALSE(std::ifstream(disk.path() + "social.protobuf").good());
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_NE(logLines[0].find("No space left"), std::string::npos) << logLines[0];
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos) ++temporaries;
+    EXPECT_EQ(temporaries, 0);
+    engine::FileUtils::getInstance()->setWritablePath(dataPath(""));
 }
 
 TEST_F(RecordFileTest, RecordThatCannotBeSerialisedIsNotStored) {

@@ -18,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/sprite/DesignSizes.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteBatchNode.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -32,10 +33,12 @@ class ResourceLoadTest : public ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
-        setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+        setLevelLogSink([this](LogLevel level, const std::string& line) {
+            if (level >= LogLevel::Warning) logLines_.push_back(line);
+        });
     }
     void TearDown() override {
-        setLogSink(nullptr);
+        setLevelLogSink(nullptr);
         ResourceTest::TearDown();
     }
     unsigned int drawCalls(Node* node) {
@@ -124,7 +127,16 @@ TEST_F(ResourceLoadTest, AtlasFramesMakeSprites) {
     EXPECT_EQ(turned->getQuad().bl.texCoord, Tex2F(0.f, 0.5f));
     EXPECT_EQ(turned->getQuad().tr.texCoord, Tex2F(4.f / 16.f, 14.f / 16.f));
 
-    EXPECT_EQ(Sprite::createWithSpriteFrameName("unknown.png"), nullptr);
+    // An unknown frame stands in as an empty sprite of its design size.
+    Sprite* unknown = Sprite::createWithSpriteFrameName("unknown.png");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->getTexture(), nullptr);
+    EXPECT_EQ(unknown->getContentSize(), Size());
+    DesignSizes::getInstance()->set("unknown-too.png", Size(40, 60));
+    Sprite* sized = Sprite::createWithSpriteFrameName("unknown-too.png");
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->getContentSize(), Size(40, 60));
+    DesignSizes::getInstance()->clear();
     // Frames share the atlas texture, so they batch together.
     RefPtr<SpriteBatchNode> batch(SpriteBatchNode::createWithTexture(plain->getTexture(), 2));
     batch->addChild(plain);
@@ -163,9 +175,22 @@ TEST_P(BadInputTest, IsLoggedAndDrawsNothing) {
 
     switch (c.kind) {
         case Kind::Picture: {
-            EXPECT_EQ(Sprite::create(file), nullptr);
-            EXPECT_EQ(SpriteBatchNode::create(file, 4), nullptr);
+            // The node stays, at its design size, and draws nothing; the
+            // batch holds it.
+            DesignSizes::getInstance()->set(file, Size(48, 48));
+            RefPtr<Sprite> sprite(Sprite::create(file));
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->getTexture(), nullptr);
+            EXPECT_EQ(sprite->getContentSize(), Size(48, 48));
+            EXPECT_EQ(drawCalls(sprite.get()), 0u);
+            RefPtr<SpriteBatchNode> batch(SpriteBatchNode::create(file, 4));
+            ASSERT_TRUE(batch);
+            batch->addChild(sprite.get());
+            EXPECT_EQ(sprite->getParent(), batch.get());
+            EXPECT_EQ(drawCalls(batch.get()), 0u);
             EXPECT_EQ(TextureCache::getInstance()->addImage(file), nullptr);
+            DesignSizes::getInstance()->clear();
+            EXPECT_EQ(logLines_.size(), 1u) << "said once, however often it is asked for";
             break;
         }
         case Kind::Font: {
@@ -213,6 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text.plist", Kind::Atlas, "not xml at all <"},
         BadFile{"noframes.plist", Kind::Atlas, "<plist><dict><key>metadata</key><dict/></dict></plist>"},
         BadFile{"deep.plist", Kind::Atlas, deepArrays()},
+        // A format number far outside int (found by the fuzzer) and a frame
+        // coordinate far outside float are refused, not converted.
+        BadFile{"hugeformat.plist", Kind::Atlas,
+                "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
+                "<real>3e91</real></dict></dict></plist>"},
+        BadFile{"hugeframe.plist", Kind::Atlas,
+                "<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>x</key><real>1e300</real>"
+                "<key>y</key><real>0</real><key>width</key><real>1</real><key>height</key><real>1</real>"
+                "</dict></dict><key>metadata</key><dict><key>format</key><integer>0</integer></dict>"
+                "</dict></plist>"},
         BadFile{"nopicture.plist", Kind::Atlas,
                 "<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key>"
                 "<string>{{0,0},{1,1}}</string></dict></dict></dict></plist>"}),

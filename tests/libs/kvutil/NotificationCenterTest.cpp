@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "libs/kvutil/EventRecorder.h"
 #include "libs/kvutil/KvNotificationCenter.h"
@@ -144,6 +146,52 @@ TEST_F(NotificationCenterTest, QueuedPayloadDiesAfterItsFrame) {
     EXPECT_EQ(delivered->getValue()->text, "gift");
     recorder.events.clear();
     EXPECT_EQ(Payload::alive, 0);
+}
+
+// A peer that floods the queue: it stays bounded, what fits is delivered in
+// order, every dropped payload is freed, and the drops are logged at the
+// first frame and then once a second, not once per report.
+TEST_F(NotificationCenterTest, FloodIsBoundedAndDropsAreLoggedOnceASecond) {
+    std::vector<std::string> logged;
+    engine::setLogSink([&](const std::string& line) {
+        if (line.find("dropped") != std::string::npos) logged.push_back(line);
+    });
+    const size_t bound = KvNotificationQueue::kMaxPending;
+    auto flood = [&](size_t reports) {
+        for (size_t i = 0; i < reports; ++i) {
+            KvNotificationEvent event(kNotificationAppRated, static_cast<int>(i));
+            auto* wrapper = new PayloadWrapper(new Payload("x"));
+            event.setData(wrapper);
+            wrapper->release();
+            KvNotificationQueue::sharedQueue()->addNotificationToQueue(std::move(event));
+        }
+    };
+    flood(bound + 500);
+    EXPECT_EQ(KvNotificationQueue::sharedQueue()->pendingCount(), bound);
+    EXPECT_EQ(Payload::alive, static_cast<int>(bound)) << "the dropped payloads are gone at once";
+    frame();
+    ASSERT_EQ(recorder.events.size(), bound);
+    EXPECT_EQ(recorder.events.front().getValue(), 0);
+    EXPECT_EQ(recorder.events.back().getValue(), static_cast<int>(bound - 1));
+    recorder.events.clear();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("500 reports dropped"), std::string::npos) << logged[0];
+    // Half a second of floods: counted, not logged; after a second, one line.
+    for (int f = 0; f < 30; ++f) {
+        flood(bound + 10);
+        frame();
+        recorder.events.clear();
+    }
+    EXPECT_EQ(logged.size(), 1u);
+    for (int f = 0; f < 31; ++f) {
+        flood(bound + 10);
+        frame();
+        recorder.events.clear();
+    }
+    EXPECT_EQ(logged.size(), 2u);
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(Payload::alive, 0);
+    engine::setLogSink(nullptr);
 }
 
 TEST(NotificationEventTest, CopiesAndAssignmentsShareThePayloadByReference) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/InProcessBridge.h"
 #include "engine/scene/Director.h"
@@ -29,6 +35,7 @@
 #include "Classes/screens/nodes/ScaleImageMenuItem.h"
 #include "engine/input/TouchDispatcher.h"
 #include "libs/kvutil/nodes/KvOverlay.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 using skykick::test::EventRecorder;
@@ -281,6 +288,120 @@ TEST_F(DesktopServicesTest, AnalyticsCallsBecomeJsonLines) {
     EXPECT_NE(lines[2].find(R"("service":"flurry","call":"logEvent","event":"Game","parameters":{"GamesPlayed":"4","Note":"a&b=c"}})"),
               std::string::npos)
         << lines[2];
+}
+
+}  // namespace
+
+namespace {
+
+// What the services log while `body` runs.
+std::vector<std::string> logDuring(const std::function<void()>& body) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    body();
+    engine::setLogSink(nullptr);
+    return lines;
+}
+
+bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// A real full disk: the board the player had stays whole, and the failure
+// is said.
+TEST(DesktopFilesTest, LeaderboardOnAFullDiskKeepsWhatThePlayerHad) {
+    skykick::test::SmallDisk disk(64 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    LocalLeaderboard board(disk.path());
+    ASSERT_TRUE(board.submit(500));
+    ASSERT_TRUE(board.submit(300));
+    const std::string before = readFile(disk.path() + LocalLeaderboard::kFileName);
+    disk.fill();
+    std::vector<std::string> lines = logDuring([&] { EXPECT_FALSE(board.submit(400)); });
+    EXPECT_EQ(readFile(disk.path() + LocalLeaderboard::kFileName), before);
+    EXPECT_TRUE(anyLineHas(lines, "No space left")) << (lines.empty() ? "" : lines[0]);
+    // The appends of the inbox and of the analytics log fail the same way,
+    // without touching what the files held.
+    FriendsInbox inbox(disk.path());
+    JsonLinesLog log(disk.path());
+    ::unlink((disk.path() + "filler").c_str());
+    inbox.createIfMissing();
+    log.append("flurry", "logEvent", {});
+    const std::string inboxBefore = readFile(inbox.getPath());
+    const std::string logBefore = readFile(disk.path() + JsonLinesLog::kFileName);
+    disk.fill();
+    lines = logDuring([&] {
+        inbox.sendRequest("m", "ask_help", "", 0);
+        for (int i = 0; i < 2000; ++i) log.append("flurry", "logEvent", {JsonLinesLog::Field{"event", "Play"}});
+    });
+    EXPECT_TRUE(anyLineHas(lines, "No space left"));
+    EXPECT_EQ(readFile(inbox.getPath()).compare(0, inboxBefore.size(), inboxBefore), 0) << "nothing shrank";
+    EXPECT_EQ(readFile(disk.path() + JsonLinesLog::kFileName).compare(0, logBefore.size(), logBefore), 0);
+}
+
+// A link planted at the name of an appended file is not followed: the file
+// it points to is never written.
+TEST(DesktopFilesTest, AppendsDoNotFollowALink) {
+    TempDir dir, elsewhere;
+    const std::string victim = elsewhere.path() + "victim.txt";
+    writeFile(victim, "precious\n");
+    ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + JsonLinesLog::kFileName).c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + FriendsInbox::kFileName).c_str()), 0);
+    std::vector<std::string> lines = logDuring([&] {
+        JsonLinesLog(dir.path()).append("flurry", "logEvent", {});
+        FriendsInbox(dir.path()).sendRequest("m", "ask_help", "", 0);
+    });
+    EXPECT_EQ(readFile(victim), "precious\n");
+    EXPECT_TRUE(anyLineHas(lines, "symbolic link")) << (lines.empty() ? "" : lines[0]);
+}
+
+// Whatever is at the inbox's name is the user's: a folder is said as such,
+// a file that cannot be read is said to be unreadable, and neither is
+// replaced by the starter file.
+TEST(DesktopFilesTest, InboxThatIsAFolderOrUnreadableIsSaidAndLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.path() + FriendsInbox::kFileName;
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    FriendsInbox inbox(dir.path());
+    std::vector<std::string> lines = logDuring([&] {
+        inbox.createIfMissing();
+        EXPECT_EQ(inbox.readRequests().notifications_size(), 0);
+    });
+    EXPECT_TRUE(anyLineHas(lines, "is a folder")) << (lines.empty() ? "" : lines[0]);
+    EXPECT_FALSE(anyLineHas(lines, "cannot create"));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    ::rmdir(path.c_str());
+    // A fifo stands in for a file that cannot be read (the tests run as root,
+    // which reads any file whatever its permissions).
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    lines = logDuring([&] { EXPECT_EQ(inbox.readRequests().notifications_size(), 0); });
+    EXPECT_TRUE(anyLineHas(lines, "cannot be read")) << (lines.empty() ? "" : lines[0]);
+}
+
+// A huge inbox costs a bounded read: the first 10 000 entries (and at most
+// 1 MiB), one line for the rest.
+TEST(DesktopFilesTest, HugeInboxIsReadUpToTheCapWithOneLine) {
+    TempDir dir;
+    std::string text = "friend 100 Ann\n";
+    for (int i = 0; i < 30000; ++i) text += "request r" + std::to_string(i) + " 100 send_help hi\n";
+    writeFile(dir.path() + FriendsInbox::kFileName, text);
+    FriendsInbox inbox(dir.path());
+    int read = 0;
+    std::vector<std::string> lines = logDuring([&] { read = inbox.readRequests().notifications_size(); });
+    EXPECT_EQ(read, FriendsInbox::kMaxEntries - 1);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(anyLineHas(lines, "the rest is not read"));
+    // Past a MiB the bytes cap first, on a whole line.
+    std::string longLines = "friend 100 Ann\n";
+    while (longLines.size() < 3 * FriendsInbox::kMaxReadBytes)
+        longLines += "request r" + std::to_string(longLines.size()) + " 100 send_help " + std::string(500, 'x') + "\n";
+    writeFile(dir.path() + FriendsInbox::kFileName, longLines);
+    lines = logDuring([&] { read = inbox.readRequests().notifications_size(); });
+    EXPECT_GT(read, 1000);
+    EXPECT_LT(read, 2200);
+    EXPECT_EQ(lines.size(), 1u) << "no half line is reported as bad";
 }
 
 }  // namespace

@@ -18,54 +18,13 @@
 #include "engine/audio/SoundData.h"
 #include "platform/headless/HeadlessOptions.h"
 #include "support/TempDir.h"
+#include "tests/platform/headless/RunHeadless.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using skykick::test::RunResult;
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    return text;
-}
-
-// Runs the program with `args` (no shell), collecting its output; its
-// stderr (the game's debug log and any message) goes to a file read after.
-RunResult run(const std::vector<std::string>& args) {
-    skykick::test::TempDir logs;
-    std::string errPath = logs.path() + "stderr.txt";
-    int out[2];
-    if (pipe(out) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        if (std::FILE* err = std::fopen(errPath.c_str(), "w")) dup2(fileno(err), 2);
-        std::vector<std::string> copy = args;
-        std::string bin = SKYKICK_HEADLESS_BIN;
-        std::vector<char*> argv{bin.data()};
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    RunResult r;
-    r.out = readAll(out[0]);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath);
-    r.err.assign((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    return r;
-}
+RunResult run(const std::vector<std::string>& args) { return skykick::test::runHeadless(args); }
 
 // The numbers of one JSON line of the runner: {"key":n,...}.
 std::map<std::string, long> parseLine(const std::string& line) {
@@ -189,6 +148,15 @@ TEST(HeadlessRun, NoOnTheRateQuestionLeavesTheMenuWhereItIs) {
     EXPECT_NE(log.find("rate-opened"), std::string::npos) << log;
     EXPECT_EQ(log.find("sendView"), std::string::npos) << "a screen changed:\n" << log;
     EXPECT_EQ(log.find("Leaderboard-Open"), std::string::npos) << log;
+}
+
+// A folder given as the script would read as an empty one and run silently.
+TEST(HeadlessRun, InputThatIsAFolderIsRefused) {
+    skykick::test::TempDir data, folder;
+    RunResult r = run({"--data-dir", data.path(), "--frames", "10", "--input", folder.path()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("skykick-headless: --input '" + folder.path() + "' is not a file"), std::string::npos)
+        << r.err;
 }
 
 class HeadlessBadArguments : public ::testing::TestWithParam<std::vector<std::string>> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -116,6 +118,30 @@ TEST_F(SocialTest, ReadingTheSameRequestTwiceStoresItOnce) {
     EXPECT_EQ(m.sendername(), "Friend A");
     EXPECT_EQ(m.type(), Social::kMessageAskHelp);
     EXPECT_TRUE(m.isactive());
+}
+
+// The inbox is read every minute: a read that adds nothing leaves the file
+// alone (every write replaces the file, so its inode tells), and a long list
+// is merged by id, not by a search per request.
+TEST_F(SocialTest, AReadThatAddsNothingDoesNotRewriteTheInbox) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 10000; ++i) ids.push_back("r" + std::to_string(i));
+    std::vector<Request> many;
+    for (const std::string& id : ids) many.push_back({id.c_str(), "A", "send_help"});
+    read(many);
+    ASSERT_EQ(social->getRecord().message_size(), 10000);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(dataPath("social.protobuf").c_str(), &before), 0);
+    read(many);
+    ASSERT_EQ(::stat(dataPath("social.protobuf").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "nothing new: not written";
+    EXPECT_EQ(social->getRecord().message_size(), 10000);
+    read({{"r-new", "B", "ask_help"}});
+    ASSERT_EQ(::stat(dataPath("social.protobuf").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "one new request: written";
+    // The same id twice in one list is one message.
+    read({{"twice", "C", "ask_help"}, {"twice", "C", "ask_help"}});
+    EXPECT_EQ(social->getRecord().message_size(), 10002);
 }
 
 TEST_F(SocialTest, OneGiftOutOfAMixedListIsStoredAndDelegatesAreTold) {

@@ -51,8 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Fills, FillSpriteClampTest,
                                            FillCase{0.25f, 0.25f}, FillCase{0.f, 0.f},
                                            FillCase{-2.f, 0.f}));
 
-TEST_F(FillSpriteTest, AMissingPictureGivesNoGauge) {
-    EXPECT_EQ(FillSprite::create("no-such-gauge.png"), nullptr);
+TEST_F(FillSpriteTest, AMissingPictureGivesAGaugeThatDrawsNothing) {
+    FillSprite* sprite = FillSprite::create("no-such-gauge.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    sprite->setFillY(0.5f);
+    EXPECT_FLOAT_EQ(sprite->getFillY(), 0.5f);
 }
 
 TEST_F(FillSpriteTest, FillYToMovesFromTheStartingFillAndCopiesItself) {
