@@ -22,6 +22,7 @@ constexpr Color kSkyTop = Color::hex(0x4AA8E8);  // where the background meets "
 constexpr Color kHorizon = Color::hex(0xC6ECFF);
 constexpr Color kSpace = Color::hex(0x070A20);  // the star field's night
 constexpr Color kGreen = Color::hex(0x43C22B);
+constexpr Color kBlue = Color::hex(0x3B6FD8);
 constexpr Color kRed = Color::hex(0xE53935);
 constexpr Color kCream = Color::hex(0xFFF4DC);
 constexpr Color kBallRed = Color::hex(0xFF5A36);
