@@ -9,8 +9,11 @@
 
 #include "Classes/DesignResolutionPolicy.h"
 #include "Classes/GameApp.h"
-#include "engine/scene/Director.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/pull/PullAudioBackend.h"
 #include "engine/platform/android/AndroidPlatform.h"
+#include "engine/scene/Director.h"
+#include "platform/android/KvGameViewAudio.h"
 
 #if defined(__ANDROID__)
 #include <android/log.h>
@@ -24,6 +27,8 @@ engine::AndroidPlatform* platform() {
     static std::once_flag once;
     std::call_once(once, [] {
         engine::AndroidPlatform::getInstance()->setApplicationFactory([]() -> engine::Application* {
+            // Sound is pulled by the application layer (KvGameView.renderAudio).
+            engine::Audio::getInstance()->setBackend(&gameViewAudio());
             static GameApp* game = new GameApp();
             return game;
         });

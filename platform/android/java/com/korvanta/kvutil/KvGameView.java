@@ -57,5 +57,13 @@ public final class KvGameView {
 
     public static native void lowMemory();
 
-    // Sound: the audio pull (called on the audio thread, not queued) goes here.
+    /**
+     * The game's sound: fills pcm with up to frames frames of 16-bit stereo
+     * at 44100 Hz (left and right interleaved) and returns how many it wrote
+     * (never more than pcm.length / 2). Not queued: call it from the thread
+     * that writes an AudioTrack (ENCODING_PCM_16BIT, CHANNEL_OUT_STEREO,
+     * 44100 Hz), in blocks of about 10 ms, and write what it returns. Silence
+     * before start and while paused.
+     */
+    public static native int renderAudio(short[] pcm, int frames);
 }

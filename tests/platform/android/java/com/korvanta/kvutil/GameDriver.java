@@ -40,6 +40,10 @@ public final class GameDriver {
     private static final ExecutorService glThread = Executors.newSingleThreadExecutor(r -> new Thread(r, GL));
     private static final ExecutorService uiThread =
         Executors.newSingleThreadExecutor(r -> new Thread(r, "UI thread"));
+    private static final ExecutorService audioThread =
+        Executors.newSingleThreadExecutor(r -> new Thread(r, "audio thread"));
+    /** 10 ms of sound at 44.1 kHz: the block an AudioTrack thread pulls. */
+    private static final int AUDIO_BLOCK = 441;
 
     private static Path work;
     private static Path files;
@@ -69,6 +73,7 @@ public final class GameDriver {
         } finally {
             glThread.shutdownNow();
             uiThread.shutdownNow();
+            audioThread.shutdownNow();
         }
         System.out.println("GameDriver: " + checks + " checks passed");
     }
@@ -83,6 +88,10 @@ public final class GameDriver {
         });
         onGl(() -> KvGameView.drawFrame(STEP));
         check(KvFlurry.take().isEmpty(), "nothing runs before start");
+        check(loudestPulled(AUDIO_BLOCK) == 0, "silence before start");
+        int[] written = new int[1];
+        run(audioThread, () -> written[0] = KvGameView.renderAudio(new short[10], AUDIO_BLOCK));
+        check(written[0] == 5, "the pull stays inside its array: " + written[0]);
     }
 
     private static void startShowsTheMainMenu(Path resources) throws Exception {
@@ -120,6 +129,8 @@ public final class GameDriver {
             KvGameView.touchCancelled(1, 20, 20);
         });
         frames(20);
+        int heard = loudestPulled(10 * AUDIO_BLOCK);
+        check(heard > 2000, "the kick and the music are heard through the pull: " + heard);
 
         onUi(KvGameView::backKey);
         frames(10);
@@ -131,8 +142,10 @@ public final class GameDriver {
         onUi(KvGameView::pause);
         frames(5);
         check(KvFlurry.take().equals(Arrays.asList(GL + ": endSession()")), "the background ends the session");
+        check(loudestPulled(10 * AUDIO_BLOCK) == 0, "the background is silent");
         onUi(KvGameView::resume);
         frames(5);
+        check(loudestPulled(10 * AUDIO_BLOCK) > 0, "the foreground is heard again");
         check(KvFlurry.take().stream().anyMatch(c -> c.startsWith(GL + ": startSession(")),
               "the foreground starts it again");
     }
@@ -242,6 +255,20 @@ public final class GameDriver {
     private static void onGl(Runnable r) throws Exception { run(glThread, r); }
 
     private static void onUi(Runnable r) throws Exception { run(uiThread, r); }
+
+    /** Pulls `frames` frames of the game's sound on the audio thread, as an
+     *  AudioTrack writer would, and gives the loudest sample. */
+    private static int loudestPulled(int frames) throws Exception {
+        int[] loudest = {0};
+        run(audioThread, () -> {
+            short[] block = new short[2 * AUDIO_BLOCK];
+            for (int done = 0; done < frames; done += AUDIO_BLOCK) {
+                check(KvGameView.renderAudio(block, AUDIO_BLOCK) == AUDIO_BLOCK, "a whole block of sound");
+                for (short sample : block) loudest[0] = Math.max(loudest[0], Math.abs(sample));
+            }
+        });
+        return loudest[0];
+    }
 
     private static void run(ExecutorService thread, Runnable r) throws Exception {
         Callable<Void> task = () -> {
