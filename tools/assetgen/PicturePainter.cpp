@@ -992,7 +992,7 @@ void drawRoundButton(Canvas& c, const std::function<void(Canvas&, double cx, dou
     c.circle(r, r + 1.5, r - 1.5);
     c.fill(Color{0, 0, 0, 0.3});
     c.circle(r, r, r - 2.5);
-    c.fillRadial(r - r * 0.3, r - r * 0.35, r * 1.4, Color::hex(0x7FB2FF), kBlue.shade(-0.3));
+    c.fillRadial(r - r * 0.3, r - r * 0.35, r * 1.4, Color::hex(0x7FB2FF), Color::hex(0x3B6FD8).shade(-0.3));
     c.stroke(kWhite, 2.5);
     cairo_new_path(c.cr());
     icon(c, r, r, r);
