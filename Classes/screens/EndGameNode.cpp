@@ -36,7 +36,9 @@ namespace {
 
 constexpr const char* kPanelFont = "marker-felt-36.fnt";
 constexpr const char* kHighscoreFont = "marker-felt-32.fnt";
-constexpr float kCoinCountBottomMargin = 5.f;
+// The coins won are in the captions' figures, so they share the caption's
+// bottom (the smaller figures sat 5 points up to look centred).
+constexpr float kCoinCountBottomMargin = 0.f;
 constexpr float kButtonsBelowCoins = 10.f;
 // The score value sits this far right of the middle, beside its caption.
 constexpr float kValueGap = 10.f;

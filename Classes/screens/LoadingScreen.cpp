@@ -5,6 +5,7 @@
 #include "Classes/Director.h"
 #include "Classes/GameAudio.h"
 #include "Classes/io/BallInventory.h"
+#include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/label/LabelBMFont.h"
@@ -41,6 +42,7 @@ const char* const kPictures[] = {
 const char* const kFonts[] = {
     "marker-felt-36.fnt", "marker-felt-34.fnt", "marker-felt-32.fnt",
     "marker-felt-24.fnt", "marker-felt-20.fnt", "impact-32.fnt",
+    ButtonLabel::kLettersFont, ButtonLabel::kOutlineFont,
 };
 
 constexpr float kLabelBottomMargin = 30.f;

@@ -120,7 +120,7 @@ TEST_F(AppStartTest, LoadingCachesEverythingThenTheMenuFadesIn) {
     LoadingScreen* loading = runningScreen<LoadingScreen>();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getPictures().size(), 55u);
-    EXPECT_EQ(loading->getFonts().size(), 6u);
+    EXPECT_EQ(loading->getFonts().size(), 8u);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getFrameCount(), 0u);
 
     advance(2 * kFrame);
