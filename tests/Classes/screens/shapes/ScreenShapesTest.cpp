@@ -36,6 +36,7 @@
 #include "Classes/screens/nodes/CoinCount.h"
 #include "Classes/screens/nodes/FacebookPanelNode.h"
 #include "Classes/screens/nodes/ScaleImageMenuItem.h"
+#include "Classes/screens/nodes/SoundSwitches.h"
 #include "NodeTreeCheck.h"
 #include "ScreensFixture.h"
 #include "engine/render/OffscreenSurface.h"
@@ -153,6 +154,13 @@ int ScreenShapesTest::mainMenuWithBestScore() {
     int faults = check.run(scene) + shoot("main-menu");
     if (!menu->getLeaderboardItem() || !menu->getLeaderboardItem()->isVisible()) {
         std::fprintf(stderr, "[main menu] no Scores button with a best score\n");
+        ++faults;
+    }
+    // The sound and music switches are buttons too, so the check above holds
+    // them to the same rules; here they must also be there to be checked.
+    SoundSwitches* switches = menu->getSoundSwitches();
+    if (!switches || !switches->getSoundItem()->isVisible() || !switches->getMusicItem()->isVisible()) {
+        std::fprintf(stderr, "[main menu] no sound and music switches\n");
         ++faults;
     }
     return faults;
