@@ -2,6 +2,7 @@
 
 #include "Classes/screens/HowToRateDialogDelegate.h"
 #include "Classes/screens/SafeNodes.h"
+#include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -16,6 +17,24 @@ constexpr float kInstructionsWidthOfVisible = 0.9f;
 constexpr float kPanelTopMargin = 20.f;
 constexpr float kPanelLabelBottomMargin = 62.f;
 constexpr float kSlideSeconds = 0.5f;
+constexpr float kTitleSize = 24.f;
+constexpr float kTitleFromTop = 26.f;
+const engine::Color3B kTitleOutline(0x2E, 0x7D, 0x32);
+constexpr float kRibbonSize = 15.f;
+const engine::Color3B kRibbonOutline(0x1B, 0x4E, 0x11);
+constexpr float kWordsMargin = 8.f;
+
+// A word centred across `picture`, `fromTop` points below its top, shrunk to
+// fit its width.
+void addWords(engine::Sprite* picture, const char* english, float size, const engine::Color3B& outline,
+              float fromTop) {
+    ButtonLabel* words = ButtonLabel::create(LocalizedString(english), size, outline);
+    if (!words) return;
+    const engine::Size& room = picture->getContentSize();
+    words->setScale(Layout::fitScale(words, engine::Rect(0, 0, room.width, room.height), kWordsMargin));
+    words->setPosition(engine::Vec2(room.width / 2, room.height - fromTop));
+    picture->addChild(words);
+}
 }  // namespace
 
 bool HowToRatePlay::init() {
@@ -26,6 +45,9 @@ bool HowToRatePlay::init() {
     addChild(panel_);
     panelLabel_ = spriteOrEmpty("play-rate-label.png");
     panel_->addChild(panelLabel_);
+    // The words on the panel's top and on its ribbon, in the player's language.
+    addWords(panel_, "Rate us!", kTitleSize, kTitleOutline, kTitleFromTop);
+    addWords(panelLabel_, "5 Stars!", kRibbonSize, kRibbonOutline, panelLabel_->getContentSize().height / 2);
     instructions_ = bitmapLabel(LocalizedString("RATE & REVIEW in the Play Store App to Rate"),
                                 "impact-32.fnt", kInstructionsWidthOfVisible * visible.size.width);
     panel_->addChild(instructions_);

@@ -196,6 +196,7 @@ void drawRibbon(Canvas& c, const Color& base, const std::string& text, FontRole 
     c.stroke(kWhite, 1.5);
     cairo_new_path(c.cr());
     c.gloss(1, 1, w - 2, h - 3, h / 2, 0.35);
+    if (text.empty()) return;
     c.label(text, role, size, w / 2, h / 2 - 0.5, kWhite, base.shade(-0.6),
             std::fmax(1.0, size * 0.1));
 }
@@ -1314,12 +1315,13 @@ void paintPlayRate(Canvas& c) {
     c.fillVertical(Color::hex(0xE8F5E9), Color::hex(0xB9E4BC), 3, h - 5);
     c.stroke(Color::hex(0x2E7D32), 3.0);
     cairo_new_path(cr);
-    c.label("Rate us!", FontRole::Marker, 24, w / 2, 26, kWhite, Color::hex(0x2E7D32), 2.2);
+    // The game writes "Rate us!" over the top in the player's language.
     for (int i = 0; i < 5; ++i) drawGoldStar(c, w / 2 - 80 + i * 40, 66, 15);
 }
 
 void paintPlayRateLabel(Canvas& c) {
-    drawRibbon(c, kGreen, "5 Stars!", FontRole::Marker, 15);
+    // The game writes "5 Stars!" on the ribbon in the player's language.
+    drawRibbon(c, kGreen, "", FontRole::Marker, 15);
 }
 
 const std::map<std::string, Painter>& painters() {

@@ -122,6 +122,8 @@ const Text kTexts[] = {
      "¡Acabo de conseguir %s puntos en %s! ¡Descarga %s e intenta superarme!"},
     {"RATE & REVIEW in the Play Store App to Rate", "Im Play Store BEWERTEN & REZENSIEREN",
      "NOTE & DONNE TON AVIS dans le Play Store", "VALORA Y OPINA en la app de Play Store"},
+    {"Rate us!", "Bewerte uns!", "Note-nous!", "¡Valóranos!"},
+    {"5 Stars!", "5 Sterne!", "5 étoiles!", "¡5 estrellas!"},
     // The feature bar of the end panel and the friends panel of the main menu.
     {"Rocket Kick Unlock!", "Raketenkick freischalten!", "Débloquer le tir fusée!", "¡Desbloquea el toque cohete!"},
     {"Bullet Time Unlock!", "Zeitlupe freischalten!", "Débloquer le ralenti!", "¡Desbloquea la cámara lenta!"},

@@ -149,6 +149,8 @@ private:
         // A label on its own button, a text and its shadow on one button.
         if (isUnder(a.node, b.node) || isUnder(b.node, a.node)) return true;
         if (buttonOf(a.node) && buttonOf(a.node) == buttonOf(b.node)) return true;
+        // Two layers of one word (its outline and its letters, or its shadow).
+        if (a.node->getParent() == b.node->getParent() && a.text == b.text) return true;
         if (overlayOf(a.node) != overlayOf(b.node)) return true;
         for (const auto& [badge, owner] : badges_)
             if ((isUnder(a.node, badge) && isUnder(b.node, owner)) || (isUnder(b.node, badge) && isUnder(a.node, owner)))

@@ -26,6 +26,7 @@
 #include "Classes/screens/FillBar.h"
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/GameScreenUI.h"
+#include "Classes/screens/HowToRatePlay.h"
 #include "Classes/screens/MainMenu.h"
 #include "Classes/screens/Praise.h"
 #include "Classes/screens/ShopScreen.h"
@@ -304,17 +305,20 @@ int ScreenShapesTest::everyQuestion() {
         {"buy-feature", [&] { dialogs->showBuyFeature(0); }},
         {"gifts", [&] { dialogs->showGrantedSmileys({gift("Annabelle"), gift("Bob")}); }},
         {"prize", [&] { dialogs->showPrize(2000); }},
+        {"how-to-rate", [&] { dialogs->getHowToRate()->show(); }},
     };
     int faults = 0;
     for (const Question& q : questions) {
         q.open();
-        advance(q.name == std::string("prize") ? 1.0f : 0.6f);
+        // The pop-ups at their largest: the prize after 1 s, the rating panel's ribbon after 1.3 s.
+        const std::string name = q.name;
+        advance(name == "prize" ? 1.0f : name == "how-to-rate" ? 1.3f : 0.6f);
         NodeTreeCheck check(std::string("question ") + q.name);
         faults += check.run(scene);
         // Pictures of the dialogs at one size: the text lays out the same at every shape.
         if (tag_.rfind("320x480-", 0) == 0) faults += shoot(std::string("question-") + q.name);
         dialogs->getDialog()->hide();
-        advance(1.5f);
+        advance(name == "how-to-rate" ? 6.f : 1.5f);
     }
     return faults;
 }
