@@ -95,6 +95,12 @@ Buffer glide(double seconds, double fromHz, double toHz, double glideSeconds, co
     return out;
 }
 
+// Takes the hiss off noise above `hz`.
+void soften(Buffer& buffer, double hz) {
+    Biquad filter(Biquad::Kind::LowPass, hz, 0.7);
+    for (float& v : buffer) v = filter.process(v);
+}
+
 Buffer withRoom(const Buffer& dry, float wet, double room = 0.78) {
     Buffer out = dry;
     Buffer tail = reverb(dry, room, 0.4, 0.0);
@@ -112,6 +118,11 @@ void finish(Buffer& out, double seconds, float peak) {
 
 Buffer kick(double s) {
     Buffer out = thump(s, 210, 80, 0.08, 0.5f, 11);
+    // The slap of the ball's skin, in the middle of the range a phone's
+    // small speaker plays, so the kick is heard there too.
+    mixInto(out, noiseSweep(s, Biquad::Kind::BandPass, 1.2, 19, [](double t) { return 900 - 1500 * t; },
+                            [](double t) { return 0.9f * strike(t, 0.001, 0.022); }),
+            0);
     finish(out, s, 0.8f);
     return out;
 }
@@ -151,9 +162,10 @@ Buffer kickRocket(double s) {
 Buffer kickBurst(double s) {
     Buffer out = thump(s, 190, 60, 0.1, 0.45f, 16);
     // A bright crack and a scatter of sparkles.
-    mixInto(out, noiseSweep(s, Biquad::Kind::HighPass, 0.7, 17, [](double) { return 2500.0; },
-                            [](double t) { return 0.35f * strike(t, 0.001, 0.05); }),
-            0);
+    Buffer crack = noiseSweep(s, Biquad::Kind::HighPass, 0.7, 17, [](double) { return 2500.0; },
+                              [](double t) { return 0.3f * strike(t, 0.001, 0.04); });
+    soften(crack, 8000);
+    mixInto(out, crack, 0);
     Noise pick(18);
     for (int i = 0; i < 7; ++i) {
         double at = 0.02 + 0.06 * i + 0.02 * pick.next();
@@ -270,11 +282,12 @@ Buffer fallInFire(double s) {
     Noise flicker(53);
     float gate = 0.f;
     Buffer sizzle = noiseSweep(s, Biquad::Kind::BandPass, 0.8, 51, [](double t) { return 4500 - 1500 * t; },
-                               [](double t) { return 0.45f * strike(t - 0.08, 0.05, 0.4); });
+                               [](double t) { return 0.35f * strike(t - 0.08, 0.05, 0.4); });
     for (size_t i = 0; i < sizzle.size(); ++i) {
         if (i % 220 == 0) gate = 0.4f + 0.6f * std::fabs(flicker.next());
         sizzle[i] *= gate;
     }
+    soften(sizzle, 7000);
     mixInto(out, sizzle, 0);
     mixInto(out, thump(0.5, 110, 40, 0.15, 0.2f, 52), 0, 0.8f);
     out = withRoom(out, 0.25f);
@@ -331,9 +344,12 @@ Buffer unlock(double s) {
     for (int i = 0; i < 5; ++i) mixInto(out, bell(1.0, noteHz(notes[i]), 0.3), frames(0.09 * i), 0.6f);
     for (int n : {84, 88, 91, 96}) mixInto(out, bell(1.3, noteHz(n), 0.45), frames(0.5), 0.4f);
     for (int n : {60, 64, 67}) mixInto(out, brass(1.2, noteHz(n), 0.7), frames(0.45), 0.25f);
-    mixInto(out, noiseSweep(1.0, Biquad::Kind::HighPass, 0.7, 71, [](double) { return 7000.0; },
-                            [](double t) { return 0.08f * strike(t, 0.1, 0.3); }),
-            frames(0.45));
+    // Sparkles: quick high pings scattered over the chord.
+    Noise sparkle(71);
+    for (int i = 0; i < 10; ++i) {
+        double at = 0.5 + 0.08 * i + 0.03 * sparkle.next();
+        mixInto(out, bell(0.25, noteHz(96 + 7 * std::fabs(sparkle.next())), 0.05), frames(at), 0.12f);
+    }
     out = withRoom(out, 0.3f);
     finish(out, s, 0.7f);
     return out;
