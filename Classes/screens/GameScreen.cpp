@@ -485,6 +485,10 @@ void GameScreen::gameDone() {
     KvAds::sharedAds()->showAds();
     smokeEffect_->update(0.f);  // the added particles show at once
     hud_->onGameDone();
+    // The coins left in the sky and their pick-up bursts go with the game, so
+    // that the end panel's rows are not drawn over them as the field scrolls.
+    itemsBatch_->setVisible(false);
+    burstEffect_->setVisible(false);
     endGame_->showWithGameState(&gameState_, worldNode_);
 }
 
