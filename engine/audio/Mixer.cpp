@@ -45,37 +45,22 @@ bool Mixer::play(VoiceId id, const SoundData* sound, const PlayParams& params) {
     return send(r);
 }
 
-bool Mixer::stop(VoiceId id, float fadeSeconds) {
+bool Mixer::send(RequestKind kind, VoiceId id, float value, float seconds) {
     Request r;
-    r.kind = RequestKind::Stop;
+    r.kind = kind;
     r.id = id;
-    r.seconds = fadeSeconds;
-    return send(r);
-}
-
-bool Mixer::fadeTo(VoiceId id, float gain, float seconds) {
-    Request r;
-    r.kind = RequestKind::Fade;
-    r.id = id;
-    r.value = gain;
+    r.value = value;
     r.seconds = seconds;
     return send(r);
 }
 
-bool Mixer::setPitch(VoiceId id, float pitch) {
-    Request r;
-    r.kind = RequestKind::Pitch;
-    r.id = id;
-    r.value = pitch;
-    return send(r);
-}
+bool Mixer::stop(VoiceId id, float fadeSeconds) { return send(RequestKind::Stop, id, 0.f, fadeSeconds); }
 
-bool Mixer::stopAll(float fadeSeconds) {
-    Request r;
-    r.kind = RequestKind::StopAll;
-    r.seconds = fadeSeconds;
-    return send(r);
-}
+bool Mixer::fadeTo(VoiceId id, float gain, float seconds) { return send(RequestKind::Fade, id, gain, seconds); }
+
+bool Mixer::setPitch(VoiceId id, float pitch) { return send(RequestKind::Pitch, id, pitch, 0.f); }
+
+bool Mixer::stopAll(float fadeSeconds) { return send(RequestKind::StopAll, 0, 0.f, fadeSeconds); }
 
 void Mixer::setMasterVolume(AudioBus bus, float volume) {
     masterTarget_[static_cast<int>(bus)].store(std::clamp(volume, 0.f, 1.f), std::memory_order_relaxed);

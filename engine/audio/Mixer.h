@@ -96,6 +96,7 @@ private:
     };
 
     bool send(const Request& request);
+    bool send(RequestKind kind, VoiceId id, float value, float seconds);
     void apply(const Request& request);
     Voice* find(VoiceId id);
     Voice& freeOrStolenVoice();
