@@ -1,0 +1,65 @@
+// The mixer between two threads, as on a device: the game thread asks for
+// sounds while the audio thread mixes. Run under ThreadSanitizer by
+// scripts/run-tsan-tests, which fails on any data race.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+
+namespace {
+
+using engine::Mixer;
+
+TEST(MixerThreads, RequestsFromTheGameThreadWhileTheAudioThreadMixes) {
+    Mixer mixer;
+    engine::SoundData sound;
+    sound.samples.assign(2000, 4000);
+    std::atomic<bool> done{false};
+    std::atomic<long> mixed{0};
+    std::thread audio([&] {
+        std::vector<int16_t> block(512 * Mixer::kChannels);
+        while (!done.load()) {
+            mixer.mix(block.data(), 512);
+            mixed.fetch_add(512);
+        }
+    });
+
+    // Frames of a busy game: a burst of requests, then the next frame
+    // comes after the audio thread has mixed on.
+    engine::VoiceId id = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int k = 0; k < 10; ++k) {
+            int i = frame * 10 + k;
+            engine::PlayParams p;
+            p.gain = 0.1f;
+            p.pitch = 0.5f + (i % 7) * 0.25f;
+            p.loop = i % 5 == 0;
+            mixer.play(++id, &sound, p);
+            if (i % 3 == 0) mixer.fadeTo(id, 0.05f, 0.01f);
+            if (i % 4 == 0) mixer.setPitch(id, 1.5f);
+            if (i % 5 == 0) mixer.stop(id, 0.02f);
+        }
+        if (frame % 10 == 0) mixer.setMasterVolume(engine::AudioBus::Effects, (frame % 20) ? 1.f : 0.5f);
+        if (frame % 25 == 0) mixer.setPaused(frame % 50 == 0);
+        long next = mixed.load() + 512;
+        while (mixed.load() < next) std::this_thread::yield();
+    }
+    mixer.setPaused(false);
+    mixer.stopAll(0.f);
+    // Let the audio thread take the last requests.
+    long until = mixed.load() + 4 * 512;
+    while (mixed.load() < until) std::this_thread::yield();
+    done = true;
+    audio.join();
+
+    EXPECT_EQ(mixer.droppedRequests(), 0u);
+    EXPECT_EQ(mixer.activeVoiceCount(), 0);
+    std::vector<int16_t> quiet(64 * Mixer::kChannels, 1);
+    mixer.mix(quiet.data(), 64);
+    for (int16_t s : quiet) EXPECT_EQ(s, 0);
+}
+
+}  // namespace
