@@ -19,15 +19,20 @@ void FlurryAnalytics::startSession(const std::string& apiKey) {
     call("startSession", kName, {BridgeArg::string(apiKey)});
 }
 
-void FlurryAnalytics::endSession() { call("endSession", "()V", {}); }
+void FlurryAnalytics::endSession() {
+    call("endSession", "()V", {});
+}
 
-void FlurryAnalytics::logEvent(const std::string& name) { call("logEvent", kName, {BridgeArg::string(name)}); }
+void FlurryAnalytics::logEvent(const std::string& name) {
+    call("logEvent", kName, {BridgeArg::string(name)});
+}
 
 void FlurryAnalytics::logEvent(const std::string& name, engine::Dictionary* parameters) {
     std::vector<std::string> keys, values;
     splitParameters(parameters, keys, values);
     call("logEventWithParameters", "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
-         {BridgeArg::string(name), BridgeArg::strings(std::move(keys)), BridgeArg::strings(std::move(values))});
+         {BridgeArg::string(name), BridgeArg::strings(std::move(keys)),
+          BridgeArg::strings(std::move(values))});
 }
 
 void FlurryAnalytics::logTimedEvent(const std::string& name) {
@@ -38,7 +43,8 @@ void FlurryAnalytics::endTimedEvent(const std::string& name) {
     call("endTimedEvent", kName, {BridgeArg::string(name)});
 }
 
-void FlurryAnalytics::splitParameters(engine::Dictionary* parameters, std::vector<std::string>& keys,
+void FlurryAnalytics::splitParameters(engine::Dictionary* parameters,
+                                      std::vector<std::string>& keys,
                                       std::vector<std::string>& values) {
     keys.clear();
     values.clear();

@@ -9,12 +9,24 @@ namespace engine {
 void deliverInput(const InputEvent& event, Application* application) {
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
     switch (event.kind) {
-        case InputEvent::Kind::TouchBegan: touches->touchBegan(event.finger, event.point); break;
-        case InputEvent::Kind::TouchMoved: touches->touchMoved(event.finger, event.point); break;
-        case InputEvent::Kind::TouchEnded: touches->touchEnded(event.finger, event.point); break;
-        case InputEvent::Kind::TouchCancelled: touches->touchCancelled(event.finger, event.point); break;
-        case InputEvent::Kind::Back: touches->backKey(); break;
-        case InputEvent::Kind::Accelerate: touches->accelerate(event.acceleration); break;
+        case InputEvent::Kind::TouchBegan:
+            touches->touchBegan(event.finger, event.point);
+            break;
+        case InputEvent::Kind::TouchMoved:
+            touches->touchMoved(event.finger, event.point);
+            break;
+        case InputEvent::Kind::TouchEnded:
+            touches->touchEnded(event.finger, event.point);
+            break;
+        case InputEvent::Kind::TouchCancelled:
+            touches->touchCancelled(event.finger, event.point);
+            break;
+        case InputEvent::Kind::Back:
+            touches->backKey();
+            break;
+        case InputEvent::Kind::Accelerate:
+            touches->accelerate(event.acceleration);
+            break;
         case InputEvent::Kind::Background:
             if (application) application->applicationDidEnterBackground();
             break;

@@ -11,7 +11,16 @@ class Application;
 /// a finger's phase at a design point, the Back key, an accelerometer
 /// reading, or the application going to the background or coming back.
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, Back, Accelerate, Background, Foreground };
+    enum class Kind {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        Back,
+        Accelerate,
+        Background,
+        Foreground
+    };
     Kind kind = Kind::Back;
     /// The finger (touches only).
     int finger = 0;

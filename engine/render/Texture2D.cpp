@@ -50,7 +50,8 @@ bool Texture2D::reloadPixels() {
     std::vector<uint8_t> rgba;
     if (!decodePictureFile(sourceFile_, rgba, w, h)) return false;
     if (w != width_ || h != height_) {
-        logWarning("Texture2D: %s is now %dx%d, not %dx%d; not reloaded", sourceFile_.c_str(), w, h, width_, height_);
+        logWarning("Texture2D: %s is now %dx%d, not %dx%d; not reloaded", sourceFile_.c_str(), w, h,
+                   width_, height_);
         return false;
     }
     pixels_ = std::move(rgba);

@@ -14,7 +14,8 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
-bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width,
+                       int& height) {
     std::vector<unsigned char> data;
     if (!FileUtils::getInstance()->readFileQuietly(path, data)) {
         logWarning("TextureCache: cannot read picture %s; it is drawn as nothing", path.c_str());
@@ -23,7 +24,8 @@ bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int&
     Image image;
     std::string error;
     if (!image.initWithPngData(data.data(), data.size(), &error)) {
-        logWarning("TextureCache: %s is not a usable PNG (%s); it is drawn as nothing", path.c_str(), error.c_str());
+        logWarning("TextureCache: %s is not a usable PNG (%s); it is drawn as nothing",
+                   path.c_str(), error.c_str());
         return false;
     }
     image.premultiplyAlpha();
@@ -106,8 +108,8 @@ size_t TextureCache::dropUploadedPixels() {
     for (auto& entry : textures_) {
         Texture2D* texture = entry.second;
         size_t bytes = texture->getPixels().size();
-        if (texture->getName() != 0 && !texture->isPixelsDirty() && bytes > 0 && texture->dropPixels())
-            freed += bytes;
+        bool uploaded = texture->getName() != 0 && !texture->isPixelsDirty();
+        if (uploaded && bytes > 0 && texture->dropPixels()) freed += bytes;
     }
     return freed;
 }

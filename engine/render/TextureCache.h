@@ -12,7 +12,8 @@ class Texture2D;
 
 /// Reads and decodes a PNG picture file (a full path) into premultiplied
 /// RGBA, top row first; false and one log line when it cannot.
-bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height);
+bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width,
+                       int& height);
 
 /// Pictures loaded once and kept, by resource name. Loads PNG files through
 /// FileUtils (so the "hd" directory is searched first). Works the same with

@@ -24,8 +24,12 @@ bool startsWith(const std::string& text, size_t at, const char* prefix) {
 pthread_key_t attachedThreadKey;
 pthread_once_t attachedThreadKeyOnce = PTHREAD_ONCE_INIT;
 
-void detachThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
-void makeAttachedThreadKey() { pthread_key_create(&attachedThreadKey, detachThread); }
+void detachThread(void* vm) {
+    static_cast<JavaVM*>(vm)->DetachCurrentThread();
+}
+void makeAttachedThreadKey() {
+    pthread_key_create(&attachedThreadKey, detachThread);
+}
 
 // Parses "(ILjava/lang/String;)V" into parameter kinds and the return type;
 // false for any type the bridge cannot pass.
@@ -88,8 +92,8 @@ void JniBridgeBackend::onLoad(JavaVM* vm, JNIEnv* env) {
     if (loader && !env->ExceptionCheck()) {
         jclass loaderClass = env->FindClass("java/lang/ClassLoader");
         if (loaderClass) {
-            loadClass_ = env->GetMethodID(loaderClass, "loadClass",
-                                          "(Ljava/lang/String;)Ljava/lang/Class;");
+            loadClass_ =
+                env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
             classLoader_ = env->NewGlobalRef(loader);
             env->DeleteLocalRef(loaderClass);
         }
@@ -162,8 +166,10 @@ jstring JniBridgeBackend::newUtf8String(JNIEnv* env, const std::string& text) {
     return result;
 }
 
-jobjectArray JniBridgeBackend::newUtf8StringArray(JNIEnv* env, const std::vector<std::string>& texts) {
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass_, nullptr);
+jobjectArray JniBridgeBackend::newUtf8StringArray(JNIEnv* env,
+                                                  const std::vector<std::string>& texts) {
+    jobjectArray array =
+        env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass_, nullptr);
     if (!array) {
         env->ExceptionClear();
         return nullptr;
@@ -195,7 +201,7 @@ bool JniBridgeBackend::lookup(engine::StaticMethodInfo& info) {
         ++vmLookups_;
         if (!parseSignature(info.signature, method.parameters, method.returnType)) {
             engine::logError("JNI: unsupported signature %s for %s.%s", info.signature.c_str(),
-                        info.classPath.c_str(), info.methodName.c_str());
+                             info.classPath.c_str(), info.methodName.c_str());
         } else if (jclass cls = findClass(env, info.classPath)) {
             method.id =
                 env->GetStaticMethodID(cls, info.methodName.c_str(), info.signature.c_str());
@@ -221,7 +227,7 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
     if (!env) return false;
     if (args.size() != method->parameters.size()) {
         engine::logError("JNI: %s.%s takes %zu arguments, given %zu", info.classPath.c_str(),
-                    info.methodName.c_str(), method->parameters.size(), args.size());
+                         info.methodName.c_str(), method->parameters.size(), args.size());
         return false;
     }
     // A frame of its own: the main thread is attached from native code, so
@@ -237,7 +243,7 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
     for (size_t i = 0; i < args.size() && ready; ++i) {
         if (args[i].kind != method->parameters[i]) {
             engine::logError("JNI: argument %zu of %s.%s has the wrong kind", i,
-                        info.classPath.c_str(), info.methodName.c_str());
+                             info.classPath.c_str(), info.methodName.c_str());
             ready = false;
         } else if (args[i].kind == BridgeArg::Kind::String) {
             values[i].l = newUtf8String(env, args[i].text);
@@ -252,8 +258,7 @@ bool JniBridgeBackend::call(const engine::StaticMethodInfo& info,
     if (ready) {
         if (method->returnType == 'I') {
             jint value = env->CallStaticIntMethodA(method->cls, method->id, values.data());
-            if (!clearException(env, "calling", info.classPath + "." + info.methodName) &&
-                result)
+            if (!clearException(env, "calling", info.classPath + "." + info.methodName) && result)
                 *result = value;
         } else {
             env->CallStaticVoidMethodA(method->cls, method->id, values.data());

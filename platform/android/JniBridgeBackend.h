@@ -45,7 +45,7 @@ public:
 
 private:
     struct Method {
-        jclass cls = nullptr;  // global reference
+        jclass cls = nullptr;    // global reference
         jmethodID id = nullptr;  // nullptr: known to be missing
         std::vector<engine::BridgeArg::Kind> parameters;
         char returnType = 'V';
@@ -62,11 +62,11 @@ private:
     bool clearException(JNIEnv* env, const char* what, const std::string& name);
 
     JavaVM* vm_ = nullptr;
-    jobject classLoader_ = nullptr;     // global reference
+    jobject classLoader_ = nullptr;  // global reference
     jmethodID loadClass_ = nullptr;
-    jclass stringClass_ = nullptr;      // global reference
+    jclass stringClass_ = nullptr;  // global reference
     jmethodID stringFromBytes_ = nullptr;
-    jstring utf8Name_ = nullptr;        // global reference to "UTF-8"
+    jstring utf8Name_ = nullptr;  // global reference to "UTF-8"
 
     using Key = std::tuple<std::string, std::string, std::string>;
     std::mutex mutex_;

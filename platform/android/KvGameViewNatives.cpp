@@ -68,20 +68,28 @@ std::string utf8(JNIEnv* env, jstring text) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(start)(JNIEnv* env, jclass, jint width, jint height, jstring filesDir,
-                                           jstring resourcesDir, jstring language) {
-    platform()->start(width, height, utf8(env, filesDir), utf8(env, resourcesDir), utf8(env, language));
+JNIEXPORT void JNICALL KV_GAME_VIEW(start)(JNIEnv* env, jclass, jint width, jint height,
+                                           jstring filesDir, jstring resourcesDir,
+                                           jstring language) {
+    platform()->start(width, height, utf8(env, filesDir), utf8(env, resourcesDir),
+                      utf8(env, language));
 }
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(surfaceCreated)(JNIEnv*, jclass) { platform()->surfaceCreated(); }
+JNIEXPORT void JNICALL KV_GAME_VIEW(surfaceCreated)(JNIEnv*, jclass) {
+    platform()->surfaceCreated();
+}
 
 JNIEXPORT void JNICALL KV_GAME_VIEW(surfaceChanged)(JNIEnv*, jclass, jint width, jint height) {
     platform()->surfaceChanged(width, height);
 }
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(surfaceLost)(JNIEnv*, jclass) { platform()->surfaceLost(); }
+JNIEXPORT void JNICALL KV_GAME_VIEW(surfaceLost)(JNIEnv*, jclass) {
+    platform()->surfaceLost();
+}
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(drawFrame)(JNIEnv*, jclass, jfloat seconds) { platform()->drawFrame(seconds); }
+JNIEXPORT void JNICALL KV_GAME_VIEW(drawFrame)(JNIEnv*, jclass, jfloat seconds) {
+    platform()->drawFrame(seconds);
+}
 
 JNIEXPORT void JNICALL KV_GAME_VIEW(touchBegan)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
     platform()->touchBegan(id, x, y);
@@ -99,17 +107,25 @@ JNIEXPORT void JNICALL KV_GAME_VIEW(touchCancelled)(JNIEnv*, jclass, jint id, jf
     platform()->touchCancelled(id, x, y);
 }
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(backKey)(JNIEnv*, jclass) { platform()->backKey(); }
+JNIEXPORT void JNICALL KV_GAME_VIEW(backKey)(JNIEnv*, jclass) {
+    platform()->backKey();
+}
 
 JNIEXPORT void JNICALL KV_GAME_VIEW(accelerometer)(JNIEnv*, jclass, jfloat x, jfloat y, jfloat z,
                                                    jdouble timestamp) {
     platform()->accelerometer(x, y, z, timestamp);
 }
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(pause)(JNIEnv*, jclass) { platform()->pause(); }
+JNIEXPORT void JNICALL KV_GAME_VIEW(pause)(JNIEnv*, jclass) {
+    platform()->pause();
+}
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(resume)(JNIEnv*, jclass) { platform()->resume(); }
+JNIEXPORT void JNICALL KV_GAME_VIEW(resume)(JNIEnv*, jclass) {
+    platform()->resume();
+}
 
-JNIEXPORT void JNICALL KV_GAME_VIEW(lowMemory)(JNIEnv*, jclass) { platform()->lowMemory(); }
+JNIEXPORT void JNICALL KV_GAME_VIEW(lowMemory)(JNIEnv*, jclass) {
+    platform()->lowMemory();
+}
 
 }  // extern "C"

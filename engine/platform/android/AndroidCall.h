@@ -9,7 +9,16 @@ namespace engine {
 /// One call of the Android application layer into the engine, held in the
 /// queue until the drawing thread applies it at the start of its next frame.
 struct AndroidCall {
-    enum class Kind { Start, SurfaceCreated, SurfaceChanged, SurfaceLost, Input, Pause, Resume, LowMemory };
+    enum class Kind {
+        Start,
+        SurfaceCreated,
+        SurfaceChanged,
+        SurfaceLost,
+        Input,
+        Pause,
+        Resume,
+        LowMemory
+    };
     Kind kind = Kind::Input;
     /// The surface in pixels (Start, SurfaceChanged).
     int width = 0;

@@ -18,6 +18,21 @@ namespace {
 /// Longest step handed to the game: a frame after a stall (the activity came
 /// back after seconds) must not throw the ball through the walls.
 constexpr float kMaxFrameSeconds = 0.1f;
+/// The largest surface side taken, in pixels (a texture's largest size too).
+constexpr int kMaxSurfaceSide = 16384;
+
+bool isSurfaceSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
+}
+
+bool isTouch(InputEvent::Kind kind) {
+    return kind == InputEvent::Kind::TouchBegan || kind == InputEvent::Kind::TouchMoved ||
+           kind == InputEvent::Kind::TouchEnded || kind == InputEvent::Kind::TouchCancelled;
+}
+
+bool isReal(double value) {
+    return std::isfinite(value);
+}
 }  // namespace
 
 AndroidPlatform* AndroidPlatform::getInstance() {
@@ -42,7 +57,9 @@ void AndroidPlatform::setRendererKind(RendererKind kind) {
 
 // --- queued calls
 
-void AndroidPlatform::post(AndroidCall call) { queue_.post(std::move(call)); }
+void AndroidPlatform::post(AndroidCall call) {
+    queue_.post(std::move(call));
+}
 
 void AndroidPlatform::postKind(AndroidCall::Kind kind, int width, int height) {
     AndroidCall call;
@@ -64,13 +81,17 @@ void AndroidPlatform::start(int widthPixels, int heightPixels, const std::string
     post(std::move(call));
 }
 
-void AndroidPlatform::surfaceCreated() { postKind(AndroidCall::Kind::SurfaceCreated); }
+void AndroidPlatform::surfaceCreated() {
+    postKind(AndroidCall::Kind::SurfaceCreated);
+}
 
 void AndroidPlatform::surfaceChanged(int widthPixels, int heightPixels) {
     postKind(AndroidCall::Kind::SurfaceChanged, widthPixels, heightPixels);
 }
 
-void AndroidPlatform::surfaceLost() { postKind(AndroidCall::Kind::SurfaceLost); }
+void AndroidPlatform::surfaceLost() {
+    postKind(AndroidCall::Kind::SurfaceLost);
+}
 
 void AndroidPlatform::postInput(InputEvent::Kind kind, int id, float x, float y) {
     AndroidCall call;
@@ -78,9 +99,15 @@ void AndroidPlatform::postInput(InputEvent::Kind kind, int id, float x, float y)
     post(std::move(call));
 }
 
-void AndroidPlatform::touchBegan(int id, float x, float y) { postInput(InputEvent::Kind::TouchBegan, id, x, y); }
-void AndroidPlatform::touchMoved(int id, float x, float y) { postInput(InputEvent::Kind::TouchMoved, id, x, y); }
-void AndroidPlatform::touchEnded(int id, float x, float y) { postInput(InputEvent::Kind::TouchEnded, id, x, y); }
+void AndroidPlatform::touchBegan(int id, float x, float y) {
+    postInput(InputEvent::Kind::TouchBegan, id, x, y);
+}
+void AndroidPlatform::touchMoved(int id, float x, float y) {
+    postInput(InputEvent::Kind::TouchMoved, id, x, y);
+}
+void AndroidPlatform::touchEnded(int id, float x, float y) {
+    postInput(InputEvent::Kind::TouchEnded, id, x, y);
+}
 void AndroidPlatform::touchCancelled(int id, float x, float y) {
     postInput(InputEvent::Kind::TouchCancelled, id, x, y);
 }
@@ -102,11 +129,17 @@ void AndroidPlatform::accelerometer(double x, double y, double z, double timesta
     post(std::move(call));
 }
 
-void AndroidPlatform::pause() { postKind(AndroidCall::Kind::Pause); }
+void AndroidPlatform::pause() {
+    postKind(AndroidCall::Kind::Pause);
+}
 
-void AndroidPlatform::resume() { postKind(AndroidCall::Kind::Resume); }
+void AndroidPlatform::resume() {
+    postKind(AndroidCall::Kind::Resume);
+}
 
-void AndroidPlatform::lowMemory() { postKind(AndroidCall::Kind::LowMemory); }
+void AndroidPlatform::lowMemory() {
+    postKind(AndroidCall::Kind::LowMemory);
+}
 
 // --- the drawing thread
 
@@ -124,7 +157,9 @@ void AndroidPlatform::drawFrame(float dt) {
 void AndroidPlatform::apply(AndroidCall& call) {
     Director* director = Director::getInstance();
     switch (call.kind) {
-        case AndroidCall::Kind::Start: applyStart(call); break;
+        case AndroidCall::Kind::Start:
+            applyStart(call);
+            break;
         case AndroidCall::Kind::SurfaceCreated: {
             // A new surface while the old one is still known means the old
             // context went without a word (GLSurfaceView does that).
@@ -139,9 +174,15 @@ void AndroidPlatform::apply(AndroidCall& call) {
             hasSurface_ = renderer_ != nullptr;
             break;
         }
-        case AndroidCall::Kind::SurfaceChanged: applySurfaceSize(call.width, call.height); break;
-        case AndroidCall::Kind::SurfaceLost: dropRenderer(); break;
-        case AndroidCall::Kind::Input: applyInput(call.input); break;
+        case AndroidCall::Kind::SurfaceChanged:
+            applySurfaceSize(call.width, call.height);
+            break;
+        case AndroidCall::Kind::SurfaceLost:
+            dropRenderer();
+            break;
+        case AndroidCall::Kind::Input:
+            applyInput(call.input);
+            break;
         case AndroidCall::Kind::Pause:
             if (!launched_ || inBackground_) break;
             inBackground_ = true;
@@ -158,8 +199,8 @@ void AndroidPlatform::apply(AndroidCall& call) {
             TextureCache* cache = TextureCache::getInstance();
             size_t dropped = cache->removeUnusedTextures();
             size_t freed = cache->dropUploadedPixels();
-            logInfo("low memory: %zu unused pictures let go, %zu KB of decoded pixels dropped", dropped,
-                    freed / 1024);
+            logInfo("low memory: %zu unused pictures let go, %zu KB of decoded pixels dropped",
+                    dropped, freed / 1024);
             break;
         }
     }
@@ -175,16 +216,27 @@ void AndroidPlatform::applyStart(const AndroidCall& call) {
     if (!call.filesDir.empty()) files->setWritablePath(call.filesDir);
     if (!call.resourcesDir.empty()) files->addSearchPath(call.resourcesDir);
     if (!call.language.empty()) setLanguageCode(call.language);
-    if (call.width > 0 && call.height > 0)
-        Director::getInstance()->setFrameSize(static_cast<float>(call.width), static_cast<float>(call.height));
+    if (isSurfaceSize(call.width, call.height))
+        Director::getInstance()->setFrameSize(static_cast<float>(call.width),
+                                              static_cast<float>(call.height));
+    else
+        logWarning(
+            "AndroidPlatform: start with a surface of %dx%d pixels; the frame size waits for the "
+            "surface",
+            call.width, call.height);
     launch();
 }
 
 void AndroidPlatform::applySurfaceSize(int width, int height) {
-    if (width <= 0 || height <= 0) return;
+    if (!isSurfaceSize(width, height)) {
+        logWarning("AndroidPlatform: a surface of %dx%d pixels is ignored", width, height);
+        return;
+    }
     Director* director = Director::getInstance();
     Size size(static_cast<float>(width), static_cast<float>(height));
-    if (size.width == director->getFrameSize().width && size.height == director->getFrameSize().height) return;
+    if (size.width == director->getFrameSize().width &&
+        size.height == director->getFrameSize().height)
+        return;
     director->setFrameSize(size.width, size.height);
     if (!launched_) return;
     std::function<void()> listener;
@@ -215,9 +267,16 @@ void AndroidPlatform::launch() {
 
 void AndroidPlatform::applyInput(InputEvent input) {
     if (!launched_) return;
-    if (input.kind == InputEvent::Kind::TouchBegan || input.kind == InputEvent::Kind::TouchMoved ||
-        input.kind == InputEvent::Kind::TouchEnded || input.kind == InputEvent::Kind::TouchCancelled)
-        input.point = Director::getInstance()->convertFramePointToDesign(input.point.x, input.point.y);
+    const Acceleration& a = input.acceleration;
+    if (!isReal(input.point.x) || !isReal(input.point.y) || !isReal(a.x) || !isReal(a.y) ||
+        !isReal(a.z)) {
+        logWarningOnce("android-input-not-a-number",
+                       "AndroidPlatform: input with a coordinate that is not a number dropped");
+        return;
+    }
+    if (isTouch(input.kind))
+        input.point =
+            Director::getInstance()->convertFramePointToDesign(input.point.x, input.point.y);
     deliverInput(input, application_);
 }
 

@@ -55,8 +55,8 @@ public:
     // --- queued: applied at the start of the next frame, in order
     /// The surface size in pixels, the writable files directory, the
     /// resources directory and the device language code.
-    void start(int widthPixels, int heightPixels, const std::string& filesDir, const std::string& resourcesDir,
-               const std::string& language);
+    void start(int widthPixels, int heightPixels, const std::string& filesDir,
+               const std::string& resourcesDir, const std::string& language);
     void surfaceCreated();
     void surfaceChanged(int widthPixels, int heightPixels);
     void surfaceLost();
@@ -100,8 +100,8 @@ private:
     void launch();
 
     AndroidCallQueue queue_;
-    std::mutex frameMutex_;      // one frame at a time
-    std::mutex settingsMutex_;   // the factory and the renderer kind
+    std::mutex frameMutex_;     // one frame at a time
+    std::mutex settingsMutex_;  // the factory and the renderer kind
     std::function<Application*()> factory_;
     std::function<void()> frameSizeListener_;
     RendererKind rendererKind_ = RendererKind::GLES2;

@@ -65,9 +65,10 @@ void GLES2Renderer::abandonContext() {
     ownTextures_.clear();
     liveContexts().erase(context_);
     auto& pending = Texture2D::pendingDeletes();
-    pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                 [&](const Texture2D::PendingDelete& p) { return p.context == context_; }),
-                  pending.end());
+    pending.erase(
+        std::remove_if(pending.begin(), pending.end(),
+                       [&](const Texture2D::PendingDelete& p) { return p.context == context_; }),
+        pending.end());
 }
 
 void GLES2Renderer::deletePendingTextures() {

@@ -28,8 +28,9 @@ protected:
     }
     /// Left half red, right half blue.
     Sprite* halves(Node* root) {
-        writePng(fixturePath("halves.png"), 16, 8,
-                 [](int x, int) { return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
+        writePng(fixturePath("halves.png"), 16, 8, [](int x, int) {
+            return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
+        });
         Sprite* sprite = Sprite::create("halves.png");
         sprite->setPosition(160, 240);  // covers x 152..168
         root->addChild(sprite);

@@ -37,11 +37,13 @@ bool fail(const char* what) {
 
 bool makeContext(int width, int height) {
     if (surface.display == EGL_NO_DISPLAY) {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) return fail("no eglGetPlatformDisplayEXT");
-        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return fail("no display");
+        EGLDisplay display =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+            return fail("no display");
         surface.display = display;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
@@ -62,7 +64,8 @@ bool makeContext(int width, int height) {
     glGenFramebuffers(1, &surface.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface.colour, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return fail("framebuffer incomplete");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return fail("framebuffer incomplete");
     // A fresh surface is not black by chance: a frame that draws nothing shows.
     glClearColor(1.f, 0.f, 1.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -84,16 +87,19 @@ void destroyContext() {
 
 extern "C" {
 
-JNIEXPORT jboolean JNICALL Java_com_korvanta_kvutil_EglTestContext_create(JNIEnv*, jclass, jint width,
-                                                                         jint height) {
+JNIEXPORT jboolean JNICALL Java_com_korvanta_kvutil_EglTestContext_create(JNIEnv*, jclass,
+                                                                          jint width, jint height) {
     destroyContext();
     return makeContext(width, height) ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_korvanta_kvutil_EglTestContext_destroy(JNIEnv*, jclass) { destroyContext(); }
+JNIEXPORT void JNICALL Java_com_korvanta_kvutil_EglTestContext_destroy(JNIEnv*, jclass) {
+    destroyContext();
+}
 
 // The framebuffer as RGBA bytes, rows from the top.
-JNIEXPORT jbyteArray JNICALL Java_com_korvanta_kvutil_EglTestContext_readPixels(JNIEnv* env, jclass) {
+JNIEXPORT jbyteArray JNICALL Java_com_korvanta_kvutil_EglTestContext_readPixels(JNIEnv* env,
+                                                                                jclass) {
     if (surface.context == EGL_NO_CONTEXT) return env->NewByteArray(0);
     size_t row = size_t(surface.width) * 4;
     std::vector<unsigned char> bottomUp(row * size_t(surface.height));
@@ -103,8 +109,9 @@ JNIEXPORT jbyteArray JNICALL Java_com_korvanta_kvutil_EglTestContext_readPixels(
     jbyteArray out = env->NewByteArray(static_cast<jsize>(bottomUp.size()));
     if (!out) return nullptr;
     for (int y = 0; y < surface.height; ++y)
-        env->SetByteArrayRegion(out, static_cast<jsize>(row * size_t(y)), static_cast<jsize>(row),
-                                reinterpret_cast<const jbyte*>(bottomUp.data() + row * size_t(surface.height - 1 - y)));
+        env->SetByteArrayRegion(
+            out, static_cast<jsize>(row * size_t(y)), static_cast<jsize>(row),
+            reinterpret_cast<const jbyte*>(bottomUp.data() + row * size_t(surface.height - 1 - y)));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -149,17 +150,43 @@ TEST_F(AndroidPlatformTest, CallsOutOfOrderAreHarmless) {
     EXPECT_EQ(app_->take(), (std::vector<std::string>{"background", "foreground", "back"}));
 }
 
+TEST_F(AndroidPlatformTest, NonsenseSizesAndCoordinatesAreDropped) {
+    platform()->start(0, -5, files_, "", "en");
+    platform()->drawFrame(1.f / 60.f);
+    EXPECT_TRUE(platform()->isLaunched())
+        << "the game starts; the frame size waits for the surface";
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size kept = director->getFrameSize();
+    for (auto size :
+         {std::make_pair(0, 480), std::make_pair(320, -1), std::make_pair(100000, 480)}) {
+        platform()->surfaceChanged(size.first, size.second);
+        platform()->drawFrame(1.f / 60.f);
+        EXPECT_EQ(director->getFrameSize().width, kept.width) << size.first << "x" << size.second;
+        EXPECT_EQ(director->getFrameSize().height, kept.height) << size.first << "x" << size.second;
+    }
+    app_->take();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    platform()->touchBegan(0, nan, 10);
+    platform()->touchMoved(0, 10, inf);
+    platform()->accelerometer(nan, 0, -1, 0);
+    platform()->touchBegan(1, 0, 0);
+    platform()->drawFrame(nan);
+    EXPECT_EQ(app_->take().size(), 1u) << "only the good touch arrives";
+}
+
 TEST_F(AndroidPlatformTest, TouchPixelsBecomeDesignPointsAtTheNextFrame) {
     startAndLaunch(640, 960);
-    engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+    engine::Director::getInstance()->setDesignResolutionSize(320, 480,
+                                                             engine::ResolutionPolicy::NoBorder);
     platform()->touchBegan(3, 320, 480);
     platform()->touchMoved(3, 0, 0);
     platform()->touchEnded(3, 640, 960);
     platform()->accelerometer(0.5, -0.25, -1, 2.0);
     EXPECT_TRUE(app_->take().empty()) << "nothing reaches the game between frames";
     platform()->drawFrame(1.f / 60.f);
-    EXPECT_EQ(app_->take(), (std::vector<std::string>{"began 3 160 240", "moved 3 0 480", "ended 3 320 0",
-                                                      "tilt 0.5 -0.25 -1"}));
+    EXPECT_EQ(app_->take(), (std::vector<std::string>{"began 3 160 240", "moved 3 0 480",
+                                                      "ended 3 320 0", "tilt 0.5 -0.25 -1"}));
     // A new size reaches the Director, and the game hears of it.
     int resized = 0;
     platform()->setFrameSizeListener([&] { ++resized; });
@@ -170,12 +197,14 @@ TEST_F(AndroidPlatformTest, TouchPixelsBecomeDesignPointsAtTheNextFrame) {
     EXPECT_EQ(resized, 1) << "only a size that changed counts";
     platform()->setFrameSizeListener(nullptr);
     engine::Director::getInstance()->setFrameSize(640, 960);
-    engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+    engine::Director::getInstance()->setDesignResolutionSize(320, 480,
+                                                             engine::ResolutionPolicy::NoBorder);
     // A finger down when the activity leaves is cancelled before the background.
     platform()->touchBegan(1, 320, 480);
     platform()->pause();
     platform()->drawFrame(1.f / 60.f);
-    EXPECT_EQ(app_->take(), (std::vector<std::string>{"began 1 160 240", "cancelled 1 160 240", "background"}));
+    EXPECT_EQ(app_->take(),
+              (std::vector<std::string>{"began 1 160 240", "cancelled 1 160 240", "background"}));
 }
 
 // The input queue under load: a UI thread sends strokes while the drawing
@@ -183,7 +212,8 @@ TEST_F(AndroidPlatformTest, TouchPixelsBecomeDesignPointsAtTheNextFrame) {
 // thread. (The ThreadSanitizer build runs this too.)
 TEST_F(AndroidPlatformTest, ThreadsInputFromAnyThreadArrivesInOrderOnTheDrawingThread) {
     startAndLaunch(320, 480);
-    engine::Director::getInstance()->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ExactFit);
+    engine::Director::getInstance()->setDesignResolutionSize(320, 480,
+                                                             engine::ResolutionPolicy::ExactFit);
     constexpr int kStrokes = 2000;
     constexpr int kMoves = 5;
     std::atomic<bool> done{false};
