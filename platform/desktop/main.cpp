@@ -11,6 +11,7 @@
 #include "platform/desktop-services/DataDirectoryLock.h"
 #include "platform/desktop-services/DesktopServices.h"
 #include "platform/desktop-services/ProgramStart.h"
+#include "platform/desktop-services/ResourceDirectory.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/DesktopWindow.h"
 
@@ -43,8 +44,7 @@ int main(int argc, char** argv) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     if (!options.language.empty()) engine::setLanguageCode(options.language);
-    files->addSearchPath(options.resourceDir.empty() ? SKYKICK_DEFAULT_RESOURCE_DIR
-                                                     : options.resourceDir);
+    files->addSearchPath(findResourceDirectory(options.resourceDir, SKYKICK_DEFAULT_RESOURCE_DIR));
 
     // One copy per data directory; released when the program ends.
     DataDirectoryLock lock;

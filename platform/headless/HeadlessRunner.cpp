@@ -34,6 +34,7 @@
 #include "platform/desktop-services/DataDirectoryLock.h"
 #include "platform/desktop-services/DesktopServices.h"
 #include "platform/desktop-services/ProgramStart.h"
+#include "platform/desktop-services/ResourceDirectory.h"
 #endif
 
 namespace skykick::headless {
@@ -158,8 +159,14 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     std::string resources = options.resourceDir;
     if (resources.empty()) {
         const char* env = std::getenv("SKYKICK_RESOURCES");
-        resources = env && *env ? env : SKYKICK_DEFAULT_RESOURCE_DIR;
+        if (env && *env) resources = env;
     }
+#if SKYKICK_HAVE_DESKTOP_SERVICES
+    // An installed program takes the resources installed with it.
+    resources = findResourceDirectory(resources, SKYKICK_DEFAULT_RESOURCE_DIR);
+#else
+    if (resources.empty()) resources = SKYKICK_DEFAULT_RESOURCE_DIR;
+#endif
     files->addSearchPath(resources);
     engine::setLanguageCode(options.language);
     // A first start reseeds the game's generator from the clock when it draws

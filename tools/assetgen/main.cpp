@@ -18,6 +18,7 @@
 #include "tools/assetgen/BitmapFontWriter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/FontLibrary.h"
+#include "tools/assetgen/IconWriter.h"
 #include "tools/assetgen/PicturePainter.h"
 #include "tools/assetgen/ResourceTable.h"
 #include "tools/assetgen/SoundPainter.h"
@@ -28,6 +29,10 @@ namespace fs = std::filesystem;
 using namespace skykick::assetgen;
 
 namespace {
+
+// The application's icon, by the name the desktop entry gives it.
+const char* const kIconDirectory = "icons";
+const char* const kIconName = "com.korvanta.skykick";
 
 int usage() {
     std::fprintf(stderr, "usage: skykick-assetgen --out DIR [--fonts DIR]\n");
@@ -93,6 +98,8 @@ int main(int argc, char** argv) {
     if (!writeSet(out, 1, fonts) || !writeSet(hd, kHdScale, fonts)) return 1;
     if (!TextFileWriter::write(out)) return 1;
     if (!writeSounds(out)) return 1;
+    // Not loaded by the game: the desktop install takes them for the icon theme.
+    if (!IconWriter::write(out + kIconDirectory + "/", kIconName, fonts)) return 1;
     fs::copy_file(fonts.path(FontRole::Marker), out + kTrueTypeFont,
                   fs::copy_options::overwrite_existing, ec);
     if (ec) {
