@@ -149,15 +149,23 @@ void Director::setNextScene() {
     }
 }
 
+namespace {
+// Takes `node` off the stage for good: it leaves, stops its actions and
+// callbacks, and the director's reference goes. The field is cleared first,
+// so nothing reached from onExit sees a node on its way out.
+template <class T>
+void leaveStage(T*& field) {
+    T* node = field;
+    field = nullptr;
+    node->onExit();
+    node->cleanup();
+    node->release();
+}
+}  // namespace
+
 void Director::setOverlayNode(Node* node) {
     if (node == overlay_) return;
-    if (overlay_) {
-        Node* old = overlay_;
-        overlay_ = nullptr;
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    if (overlay_) leaveStage(overlay_);
     if (node) {
         node->retain();
         overlay_ = node;
@@ -171,13 +179,7 @@ void Director::end() {
     if (next_) {
         releaseAndNull(next_);
     }
-    if (running_) {
-        Scene* s = running_;
-        running_ = nullptr;
-        s->onExit();
-        s->cleanup();
-        s->release();
-    }
+    if (running_) leaveStage(running_);
     touchDispatcher_->cancelAllTouches();
     AutoreleasePool::getInstance().drain();
 }

@@ -34,7 +34,9 @@
 #include "Classes/screens/YesNoDialog.h"
 #include "Classes/screens/nodes/ScaleImageMenuItem.h"
 #include "engine/input/TouchDispatcher.h"
+#include "libs/kvutil/KvPlayerNotice.h"
 #include "libs/kvutil/nodes/KvOverlay.h"
+#include "libs/kvutil/nodes/KvToastNode.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
@@ -92,6 +94,7 @@ protected:
 };
 
 TEST_F(DesktopServicesTest, RatingLikingAndWallPostReportBack) {
+    const size_t toastsBefore = KvPlayerNotice::shownTexts().size();
     SupportMenu::showRateApp();
     SupportMenu::showLike();
     SupportMenu::postToFacebookWallWithAppLink("Skykick", "c", "d", "m");
@@ -101,6 +104,12 @@ TEST_F(DesktopServicesTest, RatingLikingAndWallPostReportBack) {
     EXPECT_EQ(recorder.events[1].type, kNotificationPageLiked);
     EXPECT_EQ(recorder.events[2].type, kNotificationFacebook);
     EXPECT_EQ(recorder.events[2].value, kFacebookWallPosted);
+    // Each shows the player a short confirmation.
+    const std::vector<std::string>& toasts = KvPlayerNotice::shownTexts();
+    ASSERT_EQ(toasts.size(), toastsBefore + 3);
+    EXPECT_EQ(toasts[toastsBefore], "Thanks for rating Skykick!");
+    EXPECT_EQ(toasts[toastsBefore + 2], "Shared on your wall");
+    EXPECT_EQ(KvToastNode::sharedToast()->getShownText(), "Thanks for rating Skykick!") << "one at a time";
 }
 
 // Taps the middle of `node` with a finger, as the player would.
