@@ -1,7 +1,9 @@
 #include "Classes/screens/Tutorial.h"
 
 #include "Classes/play/Ball.h"
+#include "Classes/screens/FillBar.h"
 #include "Classes/screens/GameScreen.h"
+#include "Classes/screens/GameScreenUI.h"
 #include "Classes/screens/SafeNodes.h"
 #include "Classes/screens/TutorialDelegate.h"
 #include "engine/actions/EaseActions.h"
@@ -28,6 +30,9 @@ using engine::Vec2;
 namespace {
 const char* const kCaptionFont = "impact-32.fnt";
 constexpr float kCaptionWidthFraction = 0.9f;
+// Room between a caption and the super-kick bar below it.
+constexpr float kCaptionAboveBar = 4.f;
+constexpr float kUnbounded = 1e5f;
 constexpr float kCaptionMoveTime = 0.5f;
 constexpr float kCaptionShrinkTime = 0.5f;
 constexpr float kReadingTime = 3.0f;
@@ -159,6 +164,12 @@ void Tutorial::addCaption(const char* text, int place, float wait, float stay) {
         case kCaptionUnderBottom:
             if (KvRepeatableSprite* bottom = screen_->getBottom())
                 start.belowOf(bottom, -caption->getContentSize().height / 2);
+            // A caption of three lines (a long language) stays above the
+            // super-kick bar in the bottom corner.
+            if (GameScreenUI* hud = screen_->getGameScreenUI()) {
+                const float barTop = hud->getFillBar()->getBoundingBox().getMaxY() + kCaptionAboveBar;
+                start.keepInside(Rect(-kUnbounded, barTop, 2 * kUnbounded, kUnbounded), 0);
+            }
             break;
         default:
             start.verticalCenterOf(r, 0);

@@ -79,7 +79,7 @@ public:
             for (size_t j = i + 1; j < items_.size(); ++j) {
                 const Item& a = items_[i];
                 const Item& b = items_[j];
-                if (!overlap(a.box, b.box) || mayOverlap(a, b)) continue;
+                if (!overlap(a, b) || mayOverlap(a, b)) continue;
                 std::fprintf(stderr, "[%s] %s \"%s\" (%.1f %.1f %.1f %.1f) covers %s \"%s\" (%.1f %.1f %.1f %.1f)\n",
                              screen_.c_str(), a.what.c_str(), a.text.c_str(), a.box.getMinX(), a.box.getMinY(),
                              a.box.getMaxX(), a.box.getMaxY(), b.what.c_str(), b.text.c_str(), b.box.getMinX(),
@@ -120,12 +120,21 @@ private:
     struct Item {
         const engine::Node* node;
         engine::Rect box;
+        /// The boxes of a bitmap-font text's lines (empty: `box` alone).
+        std::vector<engine::Rect> lines;
         std::string what;
         std::string text;
         bool button = false;
         bool overflow = false;
     };
 
+    static bool overlap(const Item& a, const Item& b) {
+        const std::vector<engine::Rect> one{a.box}, other{b.box};
+        for (const engine::Rect& x : a.lines.empty() ? one : a.lines)
+            for (const engine::Rect& y : b.lines.empty() ? other : b.lines)
+                if (overlap(x, y)) return true;
+        return false;
+    }
     static bool overlap(const engine::Rect& a, const engine::Rect& b) {
         return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > kSlack &&
                std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > kSlack;
@@ -163,7 +172,7 @@ private:
         if (!node->isVisible() || node->getDisplayedOpacity() == 0 || node->getScaleX() == 0.f ||
             node->getScaleY() == 0.f)
             return;
-        Item item{node, worldBox(node), "", ""};
+        Item item{node, worldBox(node), {}, "", ""};
         bool counted = false;
         if (auto* bm = dynamic_cast<const engine::LabelBMFont*>(node)) {
             counted = !bm->getString().empty();
@@ -193,21 +202,39 @@ private:
     // A bitmap-font text counts where its glyphs are drawn, not its whole
     // line height.
     static void glyphBox(const engine::LabelBMFont& label, Item& item) {
-        bool any = false;
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Glyphs run left to right; a glyph left of the one before starts a line.
+        std::vector<engine::Rect> lines;
+        float lastRight = 0.f;
         for (size_t i = 0; i < label.getGlyphCount(); ++i) {
             const engine::Quad& q = label.getGlyphQuad(i);
-            if (q.tr.position.x - q.bl.position.x <= 0.f || q.tr.position.y - q.bl.position.y <= 0.f) continue;  // a space
-            x0 = any ? std::min(x0, q.bl.position.x) : q.bl.position.x;
-            y0 = any ? std::min(y0, q.bl.position.y) : q.bl.position.y;
-            x1 = any ? std::max(x1, q.tr.position.x) : q.tr.position.x;
-            y1 = any ? std::max(y1, q.tr.position.y) : q.tr.position.y;
-            any = true;
+            const float x0 = q.bl.position.x, y0 = q.bl.position.y, x1 = q.tr.position.x, y1 = q.tr.position.y;
+            if (x1 - x0 <= 0.f || y1 - y0 <= 0.f) continue;  // a space
+            if (lines.empty() || x0 < lastRight - kSlack - (x1 - x0)) {
+                lines.emplace_back(x0, y0, x1 - x0, y1 - y0);
+            } else {
+                engine::Rect& line = lines.back();
+                const float lx0 = std::min(line.getMinX(), x0), ly0 = std::min(line.getMinY(), y0);
+                const float lx1 = std::max(line.getMaxX(), x1), ly1 = std::max(line.getMaxY(), y1);
+                line = engine::Rect(lx0, ly0, lx1 - lx0, ly1 - ly0);
+            }
+            lastRight = x1;
         }
-        if (!any) return;
-        engine::Vec2 a = label.convertToWorldSpace(engine::Vec2(x0, y0));
-        engine::Vec2 b = label.convertToWorldSpace(engine::Vec2(x1, y1));
-        item.box = engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+        if (lines.empty()) return;
+        auto toWorld = [&](const engine::Rect& r) {
+            engine::Vec2 a = label.convertToWorldSpace(engine::Vec2(r.getMinX(), r.getMinY()));
+            engine::Vec2 b = label.convertToWorldSpace(engine::Vec2(r.getMaxX(), r.getMaxY()));
+            return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+        };
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const engine::Rect w = toWorld(lines[i]);
+            item.lines.push_back(w);
+            x0 = i ? std::min(x0, w.getMinX()) : w.getMinX();
+            y0 = i ? std::min(y0, w.getMinY()) : w.getMinY();
+            x1 = i ? std::max(x1, w.getMaxX()) : w.getMaxX();
+            y1 = i ? std::max(y1, w.getMaxY()) : w.getMaxY();
+        }
+        item.box = engine::Rect(x0, y0, x1 - x0, y1 - y0);
     }
 
     // A text with a box counts where its lines are, not the whole box.

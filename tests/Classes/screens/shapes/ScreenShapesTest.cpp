@@ -12,6 +12,7 @@
 // `scene`, lets it settle and returns its faults from a NodeTreeCheck.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -95,6 +96,11 @@ protected:
         scene->removeAllChildrenWithCleanup(true);
         engine::AutoreleasePool::getInstance().drain();
     }
+    /// A player starting the game for the first time (no saved profile).
+    static void newPlayer() {
+        std::remove((engine::FileUtils::getInstance()->getWritablePath() + "player.protobuf").c_str());
+        Player::resetSharedPlayerForTesting();
+    }
     /// A player who has played and has coins for some upgrades.
     static void veteran() {
         Player* player = Player::sharedPlayer();
@@ -110,6 +116,7 @@ protected:
     int mainMenuWithBestScore();
     int shopWithQuestion();
     int gameWithHudAndPraise();
+    int firstGameWithTutorial();
     int endPanelOfAHighscore();
     int everyQuestion();
 
@@ -121,6 +128,7 @@ protected:
         int faults = 0;
         for (auto step : {&ScreenShapesTest::mainMenuWithTutorial, &ScreenShapesTest::mainMenuWithBestScore,
                           &ScreenShapesTest::shopWithQuestion, &ScreenShapesTest::gameWithHudAndPraise,
+                          &ScreenShapesTest::firstGameWithTutorial,
                           &ScreenShapesTest::endPanelOfAHighscore, &ScreenShapesTest::everyQuestion}) {
             faults += (this->*step)();
             clearStage();
@@ -134,7 +142,7 @@ protected:
 };
 
 int ScreenShapesTest::mainMenuWithTutorial() {
-    Player::resetSharedPlayerForTesting();  // a new player
+    newPlayer();
     MainMenu* menu = MainMenu::create();
     scene->addChild(menu);
     advance(2.5f);  // the buttons slid in, the tutorial's message popped up
@@ -223,6 +231,22 @@ int ScreenShapesTest::gameWithHudAndPraise() {
     praise->updateBallHeight(height, false);
     advance(0.2f);
     return faults + shoot("game");
+}
+
+int ScreenShapesTest::firstGameWithTutorial() {
+    newPlayer();  // whose first game runs the tutorial
+    GameScreen* game = GameScreen::create();
+    scene->addChild(game);
+    int faults = 0;
+    // Each of the four captions, 4 s apart, once it has moved in.
+    advance(1.5f);
+    for (int step = 0; step < 4; ++step) {
+        if (step > 0) advance(4.f);
+        NodeTreeCheck check("first game, tutorial " + std::to_string(step));
+        faults += check.run(scene);
+        if (step == 0 || step == 2) faults += shoot("first-game-" + std::to_string(step));
+    }
+    return faults;
 }
 
 int ScreenShapesTest::playFieldWalls(GameScreen* game) {
