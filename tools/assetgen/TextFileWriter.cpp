@@ -136,6 +136,22 @@ const Text kTexts[] = {
     // The game's heads-up display.
     {"Score: %s", "Punkte: %s", "Score: %s", "Puntos: %s"},
     {"Highest Kick: %d meters", "Höchster Kick: %d Meter", "Meilleur tir: %d mètres", "Toque más alto: %d metros"},
+    // The desktop's quit question, its board of best scores and its short confirmations.
+    {"Quit Skykick?", "Skykick beenden?", "Quitter Skykick?", "¿Salir de Skykick?"},
+    {"Best scores", "Bestenliste", "Meilleurs scores", "Mejores puntuaciones"},
+    {"your best", "dein Rekord", "ton record", "tu récord"},
+    {"No scores yet", "Noch keine Punkte", "Pas encore de score", "Aún no hay puntuaciones"},
+    {"Tap to close", "Tippen zum Schließen", "Touche pour fermer", "Toca para cerrar"},
+    {"Thanks for rating Skykick!", "Danke für deine Bewertung!", "Merci d'avoir noté Skykick!",
+     "¡Gracias por valorar Skykick!"},
+    {"Thanks for liking Skykick!", "Danke für dein Gefällt mir!", "Merci d'aimer Skykick!",
+     "¡Gracias por tu Me gusta!"},
+    {"Shared on your wall", "Auf deiner Pinnwand geteilt", "Partagé sur ton mur", "Compartido en tu muro"},
+    // What the game tells the player about the saved progress.
+    {"Progress cannot be saved: %s: %s", "Fortschritt kann nicht gespeichert werden: %s: %s",
+     "Impossible d'enregistrer la progression : %s : %s", "No se puede guardar el progreso: %s: %s"},
+    {"A damaged save file was kept aside as %s", "Eine beschädigte Spieldatei wurde als %s beiseitegelegt",
+     "Un fichier de sauvegarde abîmé a été mis de côté : %s", "Un archivo de partida dañado se guardó aparte como %s"},
 };
 
 // The eight praise words by level, lowest first.

@@ -34,6 +34,8 @@ expect_refusal "skykick, data dir is a file" "skykick: data directory '$work/a-f
   env SDL_VIDEODRIVER=offscreen "$skykick" --data-dir "$work/a-file" --frames 1
 expect_refusal "skykick, no display" "skykick: no display: set DISPLAY, or use skykick-headless" \
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$skykick" --data-dir "$work/nodisplay"
+expect_refusal "skykick, a display that is not there" "skykick: no display: set DISPLAY, or use skykick-headless" \
+  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:999 "$skykick" --data-dir "$work/nodisplay"
 
 # --- one copy per data directory
 mkdir "$work/shared"
@@ -61,12 +63,13 @@ if [ "$(id -u)" = 0 ]; then
   chmod o+rx "$work"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-"${as_user[@]}" "$headless" --data-dir "$work/readonly" --frames 200 >/dev/null 2>"$work/readonly.log" ||
+# Two games: the profile and the board are saved again after each.
+"${as_user[@]}" "$headless" --data-dir "$work/readonly" --autoplay --games 2 >/dev/null 2>"$work/readonly.log" ||
   fail "the game did not start on a read-only data directory: $(cat "$work/readonly.log")"
 notice="Progress cannot be saved: $work/readonly: Permission denied"
 [ "$(grep -cF -- "$notice" "$work/readonly.log")" = 1 ] || fail "'$notice' not said exactly once: $(cat "$work/readonly.log")"
-if grep -F "Cannot store record file" "$work/readonly.log" | sort | uniq -d | grep -q .; then
-  fail "a failing store was logged more than once: $(cat "$work/readonly.log")"
+if sort "$work/readonly.log" | uniq -d | grep -q .; then
+  fail "a failing save was logged more than once: $(cat "$work/readonly.log")"
 fi
 
 # --- a damaged save is kept aside, and the player is told where
