@@ -118,6 +118,7 @@ protected:
     int gameWithHudAndPraise();
     int firstGameWithTutorial();
     int endPanelOfAHighscore();
+    int endPanelOfAPlainGame();
     int everyQuestion();
 
     /// Both side walls of the play field show, 320 points apart.
@@ -129,7 +130,8 @@ protected:
         for (auto step : {&ScreenShapesTest::mainMenuWithTutorial, &ScreenShapesTest::mainMenuWithBestScore,
                           &ScreenShapesTest::shopWithQuestion, &ScreenShapesTest::gameWithHudAndPraise,
                           &ScreenShapesTest::firstGameWithTutorial,
-                          &ScreenShapesTest::endPanelOfAHighscore, &ScreenShapesTest::everyQuestion}) {
+                          &ScreenShapesTest::endPanelOfAHighscore, &ScreenShapesTest::endPanelOfAPlainGame,
+                          &ScreenShapesTest::everyQuestion}) {
             faults += (this->*step)();
             clearStage();
         }
@@ -295,6 +297,25 @@ int ScreenShapesTest::endPanelOfAHighscore() {
     check.overlay(panel->getDialogs());
     check.alsoCheck(panel->getUnlockNode()->getUnlockNowBadge(), "unlock-now badge");
     return check.run(scene) + shoot("end-panel");
+}
+
+int ScreenShapesTest::endPanelOfAPlainGame() {
+    veteran();
+    EndGameNode* panel = EndGameNode::create();
+    scene->addChild(panel);
+    GameState state;
+    state.setGameStarted(true);
+    state.setGameFinished(true);
+    state.setTotalDistance(12345.f);
+    state.setHighestKick(88);
+    state.setBestScoreAtGameStart(999999);
+    state.setCoinsAtStart(100);
+    state.setCoinsAtEnd(4321);
+    panel->showWithGameState(&state, nullptr);
+    advance(2.5f);  // the three rows and the Shop button are in place
+    NodeTreeCheck check("end panel, plain game");
+    check.overlay(panel->getDialogs());
+    return check.run(scene) + shoot("end-panel-plain");
 }
 
 dao::SocialMessage* gift(const char* name) {
