@@ -27,6 +27,8 @@ constexpr float kFireQuiet = 0.05f, kFireLoud = 0.35f;
 constexpr float kFireFadeSeconds = 0.08f;
 // The fire is heard growing over the lower part of the screen.
 constexpr float kFireReach = 0.6f;
+// After the fall the fire dies down to its murmur over this long.
+constexpr float kFireSettleSeconds = 2.f;
 // The coin chime's climb, in semitones: a major scale up to the octave.
 constexpr int kCoinScale[GameAudio::kCoinStreakSteps] = {0, 2, 4, 5, 7, 9, 11, 12};
 
@@ -126,7 +128,11 @@ void GameAudio::stopFire() {
     fireVoice_ = 0;
 }
 
-void GameAudio::fallIntoFire() { effect("fall-in-fire.wav", 0.6f); }
+void GameAudio::fallIntoFire() {
+    effect("fall-in-fire.wav", 0.6f);
+    fireGain_ = kFireQuiet;
+    engine::Audio::getInstance()->fadeTo(fireVoice_, kFireQuiet, kFireSettleSeconds);
+}
 
 void GameAudio::praise(int level) {
     level = std::clamp(level, 1, 8);

@@ -47,6 +47,7 @@ public:
     /// chimes count their closeness in it too).
     void updateFire(float height, float visibleHeight, float dt);
     void stopFire();
+    /// The ball falls into the fire, which then dies down to a murmur.
     void fallIntoFire();
     /// A fanfare of one step more per praise level (1 to 8).
     void praise(int level);

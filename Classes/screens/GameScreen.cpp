@@ -434,7 +434,8 @@ void GameScreen::update(float dt) {
         if (aboveRedLine && !ballAboveRedLine_) GameAudio::sharedGameAudio()->redLinePassed();
         ballAboveRedLine_ = aboveRedLine;
     }
-    GameAudio::sharedGameAudio()->updateFire(ball_->getPositionY(), H, dt);
+    // After the fall the fire settles back to a murmur under the end panel.
+    if (!gameState_.getGameFinished()) GameAudio::sharedGameAudio()->updateFire(ball_->getPositionY(), H, dt);
 }
 
 void GameScreen::updateBodies() {
