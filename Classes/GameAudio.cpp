@@ -19,6 +19,8 @@ constexpr const char* kEffects[] = {
 };
 
 constexpr float kMusicGain = 0.6f;
+// How far to the sides things on the play field are heard.
+constexpr float kPanWidth = 0.5f;
 constexpr float kMusicCrossFadeSeconds = 1.0f;
 // Kick speeds (m/s) from a tap to the strongest swipe's burst.
 constexpr float kSoftKick = 4.f, kHardKick = 24.f;
@@ -69,34 +71,40 @@ void GameAudio::playMusic(Music music) {
     musicVoice_ = audio->play(music == Music::Menus ? "music-menu.wav" : "music-play.wav", p);
 }
 
-void GameAudio::effect(const char* file, float gain, float pitch) {
+float GameAudio::panAt(float x, float width) {
+    if (width <= 0.f) return 0.f;
+    return kPanWidth * std::clamp(2.f * x / width - 1.f, -1.f, 1.f);
+}
+
+void GameAudio::effect(const char* file, float gain, float pitch, float pan) {
     engine::PlayParams p;
     p.gain = gain;
     p.pitch = pitch;
+    p.pan = pan;
     engine::Audio::getInstance()->play(file, p);
 }
 
-void GameAudio::kick(KickKind kind, float speed) {
+void GameAudio::kick(KickKind kind, float speed, float pan) {
     float strength = std::clamp((speed - kSoftKick) / (kHardKick - kSoftKick), 0.f, 1.f);
     // Every kick thumps; the special ones add their own sound on top.
-    effect("kick.wav", 0.3f + 0.35f * strength, 0.85f + 0.35f * strength);
+    effect("kick.wav", 0.3f + 0.35f * strength, 0.85f + 0.35f * strength, pan);
     switch (kind) {
         case KickKind::Normal: break;
-        case KickKind::Super: effect("kick-super.wav", 0.5f); break;
-        case KickKind::Rocket: effect("kick-rocket.wav", 0.6f); break;
-        case KickKind::Burst: effect("kick-burst.wav", 0.45f); break;
+        case KickKind::Super: effect("kick-super.wav", 0.5f, 1.f, pan); break;
+        case KickKind::Rocket: effect("kick-rocket.wav", 0.6f, 1.f, pan); break;
+        case KickKind::Burst: effect("kick-burst.wav", 0.45f, 1.f, pan); break;
     }
 }
 
-void GameAudio::coinPickedUp() {
+void GameAudio::coinPickedUp(float pan) {
     coinStreak_ = sinceCoin_ <= kCoinStreakSeconds ? std::min(coinStreak_ + 1, kCoinStreakSteps - 1) : 0;
     sinceCoin_ = 0.f;
-    effect("coin.wav", 0.35f, std::pow(2.f, kCoinScale[coinStreak_] / 12.f));
+    effect("coin.wav", 0.35f, std::pow(2.f, kCoinScale[coinStreak_] / 12.f), pan);
 }
 
-void GameAudio::bombExploded() { effect("bomb.wav", 0.6f); }
+void GameAudio::bombExploded(float pan) { effect("bomb.wav", 0.6f, 1.f, pan); }
 
-void GameAudio::clockPickedUp() { effect("clock.wav", 0.5f); }
+void GameAudio::clockPickedUp(float pan) { effect("clock.wav", 0.5f, 1.f, pan); }
 
 void GameAudio::slowMotion() { effect("slow-motion.wav", 0.45f); }
 

@@ -29,13 +29,16 @@ public:
     void playMusic(Music music);
     Music getMusic() const { return music_; }
 
-    // --- play
+    // --- play (`pan` -1 left to 1 right: where on the screen it happens)
+    /// Where a thing at `x` on a play field `width` points wide is heard:
+    /// from half left to half right, so both ears always hear it.
+    static float panAt(float x, float width);
     /// A kick of `speed` m/s: louder and higher the stronger it is.
-    void kick(KickKind kind, float speed);
+    void kick(KickKind kind, float speed, float pan = 0.f);
     /// A coin chime; coins close together climb a scale, up to a cap.
-    void coinPickedUp();
-    void bombExploded();
-    void clockPickedUp();
+    void coinPickedUp(float pan = 0.f);
+    void bombExploded(float pan = 0.f);
+    void clockPickedUp(float pan = 0.f);
     /// Bullet time starts.
     void slowMotion();
     /// The red line passes under the ball: it can no longer be kicked.
@@ -66,7 +69,7 @@ public:
 
 private:
     GameAudio() = default;
-    void effect(const char* file, float gain, float pitch = 1.f);
+    void effect(const char* file, float gain, float pitch = 1.f, float pan = 0.f);
 
     Music music_ = Music::None;
     engine::VoiceId musicVoice_ = 0;

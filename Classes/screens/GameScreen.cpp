@@ -366,6 +366,10 @@ void GameScreen::initWorldBounds() {
     }
 }
 
+float GameScreen::panOnField(float x) const {
+    return GameAudio::panAt(x, engine::Director::getInstance()->getVisibleSize().width);
+}
+
 bool GameScreen::tutorialRunning() { return tutorial_ && tutorial_->getTutorialRunning(); }
 
 void GameScreen::update(float dt) {
@@ -568,7 +572,7 @@ void GameScreen::onBallHit(const Vec2& kickVelocity) {
         explosionEffect_->addBurst(ball_->getPosition());
         if (sound == GameAudio::KickKind::Normal) sound = GameAudio::KickKind::Burst;
     }
-    GameAudio::sharedGameAudio()->kick(sound, v.length());
+    GameAudio::sharedGameAudio()->kick(sound, v.length(), panOnField(ball_->getPositionX()));
 
     engine::log("Hit %f", v.y);
     ball_->hitWithDirection(v, false, rocket);
@@ -607,7 +611,7 @@ void GameScreen::coinPickedUp(CoinItem* coin) {
     itemGenerator_->coinRemoved(coin->getPosition());
     coin->pickedUp();
     burstEffect_->addBurst(coin->getPosition());
-    GameAudio::sharedGameAudio()->coinPickedUp();
+    GameAudio::sharedGameAudio()->coinPickedUp(panOnField(coin->getPositionX()));
 }
 
 void GameScreen::timeItemPickedUp(TimeItem* item) {
@@ -615,7 +619,7 @@ void GameScreen::timeItemPickedUp(TimeItem* item) {
     redLineY_ += redLineSpeed_ * itemGenerator_->getTimeBetweenTimeItems() * kRedLineRiseFraction;
     redLine_->setPosition(Vec2(redLine_->getPositionX(), redLineY_));
     timeScale_ = kClockTimeScale;
-    GameAudio::sharedGameAudio()->clockPickedUp();
+    GameAudio::sharedGameAudio()->clockPickedUp(panOnField(item->getPositionX()));
     if (!bulletTimeActive_) {
         hud_->showBulletTime();
         GameAudio::sharedGameAudio()->slowMotion();
@@ -633,7 +637,7 @@ void GameScreen::bombHit(BombItem* bomb) {
     bomb->setMarkedForRemoval(true);
     burstEffect_->addBurst(bomb->getPosition());
     explosionEffect_->addBurst(bomb->getPosition());
-    GameAudio::sharedGameAudio()->bombExploded();
+    GameAudio::sharedGameAudio()->bombExploded(panOnField(bomb->getPositionX()));
     praise_->onKick();
     itemGenerator_->bombRemoved();
 }

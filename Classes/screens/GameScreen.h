@@ -133,6 +133,8 @@ public:
     const std::vector<engine::Sprite*>& getBombIndicators() const { return bombIndicators_; }
 
 private:
+    /// Where a thing at `x` (world points) is heard, left to right.
+    float panOnField(float x) const;
     bool tutorialRunning();
     engine::Sprite* makeBombIndicator();
 

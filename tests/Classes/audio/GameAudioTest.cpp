@@ -71,6 +71,11 @@ TEST_F(GameAudioTest, StrongerKicksAreLouderAndHigherAndSpecialKicksAddTheirOwn)
     }
     EXPECT_GT(lastGain, 1.5f * playedSince(0)[0].params.gain);
 
+    // Heard where it happens, never wholly in one ear.
+    sound->kick(Kick::Normal, 10.f, GameAudio::panAt(0.f, 320.f));
+    EXPECT_FLOAT_EQ(backend.played().back().params.pan, -0.5f);
+    EXPECT_FLOAT_EQ(GameAudio::panAt(400.f, 320.f), 0.5f);
+
     const std::pair<Kick, const char*> specials[] = {
         {Kick::Super, "kick-super.wav"}, {Kick::Rocket, "kick-rocket.wav"}, {Kick::Burst, "kick-burst.wav"}};
     for (const auto& [kind, file] : specials) {

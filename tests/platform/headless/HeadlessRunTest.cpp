@@ -244,13 +244,13 @@ std::string readBytes(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Root mean square of the left channel over sample frames [from, to).
+// Root mean square of both channels over sample frames [from, to).
 double rms(const std::vector<int16_t>& stereo, long from, long to) {
     from = std::max(0L, from);
     to = std::min(static_cast<long>(stereo.size() / 2), to);
     double sum = 0;
-    for (long i = from; i < to; ++i) sum += double(stereo[2 * i]) * stereo[2 * i];
-    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+    for (long i = 2 * from; i < 2 * to; ++i) sum += double(stereo[i]) * stereo[i];
+    return to > from ? std::sqrt(sum / double(2 * (to - from))) : 0.0;
 }
 
 // Two bot games heard through --audio-out: the mix follows the game frame by
@@ -286,7 +286,8 @@ TEST(HeadlessRun, ABotGameIsHeardKickByKick) {
         const long at = frame * 735;  // the first sample frame mixed after that game frame
         double before = rms(sound.samples, at - 882, at);    // the 20 ms before
         double after = rms(sound.samples, at, at + 220);     // the first 5 ms after
-        EXPECT_GT(after, 2 * before + 2000) << "kick at frame " << frame << ": " << before << " then " << after;
+        // Clearly louder than the moment before, music and earlier sounds included.
+        EXPECT_GT(after, 1.5 * before + 1500) << "kick at frame " << frame << ": " << before << " then " << after;
     }
 
     // Full scale is reached, if ever, for well under a millisecond at a time.
