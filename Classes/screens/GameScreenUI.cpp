@@ -1,5 +1,6 @@
 #include "Classes/screens/GameScreenUI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,6 +63,11 @@ bool GameScreenUI::init() {
     Rect screen = screenRect();
 
     fadeVision_ = spriteOrEmpty("fade-vision.png");
+    // The tint covers the whole screen, however tall: the picture is drawn
+    // for 2:3 and stretched to the visible rectangle.
+    const engine::Size tint = fadeVision_->getContentSize();
+    if (tint.width > 0 && tint.height > 0)
+        fadeVision_->setScale(std::max(1.f, screen.size.width / tint.width), std::max(1.f, screen.size.height / tint.height));
     Layout(fadeVision_).centerOfRect(screen).setPosition();
     fadeVision_->setOpacity(0);
     fadeVision_->setColor(engine::Color3B(255, 0, 0));

@@ -207,6 +207,14 @@ int ScreenShapesTest::gameWithHudAndPraise() {
     GameScreenUI* hud = game->getGameScreenUI();
     hud->setDistance(123456);
     hud->setMegaKickFillWithLimit(10.f, 10.f);  // the super kick is ready
+    // Its red tint covers the whole screen, however tall.
+    const engine::Rect tint = NodeTreeCheck::worldBox(hud->getFadeVision());
+    const engine::Rect v = Layout::visibleRect();
+    if (tint.getMinX() > v.getMinX() + 0.5f || tint.getMaxX() < v.getMaxX() - 0.5f ||
+        tint.getMinY() > v.getMinY() + 0.5f || tint.getMaxY() < v.getMaxY() - 0.5f) {
+        std::fprintf(stderr, "[game] the super-kick tint leaves part of the screen uncovered\n");
+        ++faults;
+    }
     Praise* praise = game->getPraise();
     // Every praise word at the top of its pulse, the widest one kept as a picture.
     const float limit = praise->getHeightLowerLimit();
