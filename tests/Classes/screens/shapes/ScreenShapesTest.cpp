@@ -22,6 +22,9 @@
 #include "Classes/DesignResolutionPolicy.h"
 #include "Classes/GameState.h"
 #include "Classes/io/Player.h"
+#include "Classes/io/RecordFile.h"
+#include "Classes/io/SplitTest.h"
+#include "Classes/io/SplitTestPropertiesLoader.h"
 #include "Classes/screens/Dialogs.h"
 #include "Classes/screens/EndGameNode.h"
 #include "Classes/screens/FillBar.h"
@@ -145,9 +148,20 @@ protected:
 
 int ScreenShapesTest::mainMenuWithTutorial() {
     newPlayer();
+    // In a split-test group that offers the first-start tutorial.
+    dao::SplitTest variant;
+    variant.set_testversion(SplitTest::kTestVersion);
+    variant.set_uservariant(0);
+    if (!serializeToFile(SplitTest::kFileName, variant)) return 1;
+    SplitTest::resetSharedTestForTesting();
+    SplitTestPropertiesLoader::resetSharedLoaderForTesting();
     MainMenu* menu = MainMenu::create();
     scene->addChild(menu);
     advance(2.5f);  // the buttons slid in, the tutorial's message popped up
+    if (!menu->isTutorialRunning()) {
+        std::fprintf(stderr, "[main menu, tutorial] the tutorial did not start\n");
+        return 1;
+    }
     NodeTreeCheck check("main menu, tutorial");
     check.overlay(menu->getTutorialDialog());
     check.badgeOn(menu->getNotifyPrizeBadge(), menu->getFacebookPanel());
