@@ -13,6 +13,10 @@ NullAudioBackend::~NullAudioBackend() { finish(); }
 
 bool NullAudioBackend::start(Mixer& mixer) {
     mixer_ = &mixer;
+    // Room for a long run's record and a frame's block up front, so the
+    // frames of a game seldom allocate for the sound.
+    played_.reserve(kPlayedReserve);
+    block_.reserve(static_cast<size_t>(Mixer::kSampleRate / 30) * Mixer::kChannels);
     return true;
 }
 

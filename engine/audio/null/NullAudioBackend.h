@@ -38,6 +38,7 @@ public:
     long mixedFrames() const { return mixedFrames_; }
 
 private:
+    static constexpr size_t kPlayedReserve = 4096;
     Mixer* mixer_ = nullptr;
     std::vector<PlayedSound> played_;
     std::vector<int16_t> block_;
