@@ -120,6 +120,7 @@ protected:
     int shopWithQuestion();
     int gameWithHudAndPraise();
     int firstGameWithTutorial();
+    EndGameNode* showEndPanel(GameState state, float seconds);
     int endPanelOfAHighscore();
     int endPanelOfAPlainGame();
     int everyQuestion();
@@ -298,23 +299,31 @@ int ScreenShapesTest::playFieldWalls(GameScreen* game) {
     return faults;
 }
 
-int ScreenShapesTest::endPanelOfAHighscore() {
+/// The end panel of a finished game of that score, highest kick and coins,
+/// after `seconds` of its animation.
+EndGameNode* ScreenShapesTest::showEndPanel(GameState state, float seconds) {
     veteran();
     EndGameNode* panel = EndGameNode::create();
     scene->addChild(panel);
-    GameState state;
     state.setGameStarted(true);
     state.setGameFinished(true);
+    state.setCoinsAtStart(100);
+    panel->showWithGameState(&state, nullptr);
+    advance(seconds);
+    return panel;
+}
+
+int ScreenShapesTest::endPanelOfAHighscore() {
+    GameState state;
     state.setTotalDistance(598765.f);
     state.setHighestKick(157);
     state.setBestScoreAtGameStart(100);
-    state.setCoinsAtStart(100);
     state.setCoinsAtEnd(1400);
     state.setPlayingForFeatureUnlock(true);
     state.setFeatureUnlockPercentAtStart(0.3f);
     state.setFeatureUnlockPercentAtEnd(0.6f);
-    panel->showWithGameState(&state, nullptr);
-    advance(5.f);  // every row, the feature bar and the highscore effects are in place
+    // Every row, the feature bar and the highscore effects are in place.
+    EndGameNode* panel = showEndPanel(state, 5.f);
     NodeTreeCheck check("end panel");
     check.overlay(panel->getDialogs());
     check.alsoCheck(panel->getUnlockNode()->getUnlockNowBadge(), "unlock-now badge");
@@ -322,19 +331,13 @@ int ScreenShapesTest::endPanelOfAHighscore() {
 }
 
 int ScreenShapesTest::endPanelOfAPlainGame() {
-    veteran();
-    EndGameNode* panel = EndGameNode::create();
-    scene->addChild(panel);
     GameState state;
-    state.setGameStarted(true);
-    state.setGameFinished(true);
     state.setTotalDistance(12345.f);
     state.setHighestKick(88);
     state.setBestScoreAtGameStart(999999);
-    state.setCoinsAtStart(100);
     state.setCoinsAtEnd(4321);
-    panel->showWithGameState(&state, nullptr);
-    advance(2.5f);  // the three rows and the Shop button are in place
+    // The three rows and the Shop button are in place.
+    EndGameNode* panel = showEndPanel(state, 2.5f);
     NodeTreeCheck check("end panel, plain game");
     check.overlay(panel->getDialogs());
     return check.run(scene) + shoot("end-panel-plain");
