@@ -92,12 +92,8 @@ bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
 
 bool ParticleSystem::addParticle() {
     if (isFull()) return false;
-    Particle& p = particles_[particleCount_];
-    initParticle(p);
-    // Laid out at once: drawn before the next step, the new particle shows
-    // where it starts, not where the last particle of its slot ended. At
-    // birth its drawing position is its position in either positioning mode.
-    updateParticleQuad(particleCount_, p, p.position);
+    initParticle(particles_[particleCount_]);
+    extendReach(particles_[particleCount_]);
     ++particleCount_;
     return true;
 }
@@ -155,9 +151,7 @@ void ParticleSystem::update(float dt) {
         if (duration_ != kDurationInfinity && duration_ < elapsed_) stopSystem();
     }
 
-    Vec2 currentWorldOrigin;
-    if (positionType_ == PositionType::Free) currentWorldOrigin = convertToWorldSpace(Vec2());
-
+    reachEmpty_ = true;
     unsigned int index = 0;
     while (index < particleCount_) {
         Particle& p = particles_[index];
@@ -183,11 +177,7 @@ void ParticleSystem::update(float dt) {
             p.color.a += p.deltaColor.a * dt;
             p.size = std::max(0.f, p.size + p.deltaSize * dt);
             p.rotation += p.deltaRotation * dt;
-
-            Vec2 drawPosition = p.position;
-            if (positionType_ == PositionType::Free)
-                drawPosition = p.position - (currentWorldOrigin - p.startPosition);
-            updateParticleQuad(index, p, drawPosition);
+            extendReach(p);
             ++index;
         } else {
             // Swap the last live particle into the freed slot.
@@ -198,7 +188,22 @@ void ParticleSystem::update(float dt) {
     postStep();
 }
 
-void ParticleSystem::updateParticleQuad(unsigned int, const Particle&, const Vec2&) {}
+void ParticleSystem::extendReach(const Particle& p) {
+    float reach = p.size * (p.rotation != 0.f ? 0.70710678f : 0.5f);
+    float x0 = p.position.x - reach, x1 = p.position.x + reach;
+    float y0 = p.position.y - reach, y1 = p.position.y + reach;
+    if (reachEmpty_) {
+        reachMinX_ = x0, reachMaxX_ = x1, reachMinY_ = y0, reachMaxY_ = y1;
+        reachEmpty_ = false;
+        return;
+    }
+    reachMinX_ = std::min(reachMinX_, x0), reachMaxX_ = std::max(reachMaxX_, x1);
+    reachMinY_ = std::min(reachMinY_, y0), reachMaxY_ = std::max(reachMaxY_, y1);
+}
+
+Vec2 ParticleSystem::worldOriginForDrawing() const {
+    return positionType_ == PositionType::Free ? convertToWorldSpace(Vec2()) : Vec2();
+}
 
 void ParticleSystem::stopSystem() {
     active_ = false;
@@ -211,6 +216,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.f;
     emitCounter_ = 0.f;
     particleCount_ = 0;
+    reachEmpty_ = true;
     postStep();
 }
 

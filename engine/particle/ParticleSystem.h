@@ -185,10 +185,21 @@ protected:
 
     /// Fills a new particle from the current parameters.
     virtual void initParticle(Particle& particle);
-    /// Called for each live particle after it moved, with its drawing position
-    /// in the node's space; the quad system lays out its quad here.
-    virtual void updateParticleQuad(unsigned int index, const Particle& particle,
-                                    const Vec2& drawPosition);
+    /// Where a live particle is drawn, in the node's space: its position,
+    /// or for free positioning, where it was born in the world.
+    /// `worldOrigin` is `convertToWorldSpace(Vec2())`, needed for free
+    /// positioning only (look it up once per frame).
+    Vec2 drawPositionOf(const Particle& particle, const Vec2& worldOrigin) const {
+        if (positionType_ != PositionType::Free) return particle.position;
+        return particle.position - (worldOrigin - particle.startPosition);
+    }
+    Vec2 worldOriginForDrawing() const;
+    /// The box (node space) that the live particles' squares reach, kept up
+    /// by every step and added particle: a square turned by its spin reaches
+    /// half its diagonal from its centre. Empty when there is no particle.
+    void extendReach(const Particle& particle);
+    float reachMinX_ = 0, reachMinY_ = 0, reachMaxX_ = 0, reachMaxY_ = 0;
+    bool reachEmpty_ = true;
     /// Called once at the end of `update` with the live count.
     virtual void postStep() {}
 

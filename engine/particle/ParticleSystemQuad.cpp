@@ -5,13 +5,16 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 namespace {
+// Rounds to nearest like lround does for these values (0..255, never
+// negative), without the library call: four of these per particle per frame.
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::min(1.f, std::max(0.f, v)) * 255.f));
+    return static_cast<uint8_t>(std::min(1.f, std::max(0.f, v)) * 255.f + 0.5f);
 }
 }  // namespace
 
@@ -46,7 +49,13 @@ bool ParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) 
         return false;
     }
     if (!ParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
-    quads_.assign(numberOfParticles, Quad());
+    // Every particle shows the whole texture.
+    Quad shape;
+    shape.bl.texCoord = Tex2F(0, 1);
+    shape.br.texCoord = Tex2F(1, 1);
+    shape.tl.texCoord = Tex2F(0, 0);
+    shape.tr.texCoord = Tex2F(1, 0);
+    quads_.assign(numberOfParticles, shape);
     // Two triangles per quad over the strip order bl, br, tl, tr.
     indices_.resize(static_cast<size_t>(numberOfParticles) * 6);
     for (unsigned int i = 0; i < numberOfParticles; ++i) {
@@ -62,52 +71,83 @@ bool ParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) 
     return true;
 }
 
-void ParticleSystemQuad::updateParticleQuad(unsigned int index, const Particle& p,
-                                            const Vec2& drawPosition) {
-    if (index >= quads_.size()) return;
-    Quad& q = quads_[index];
+const std::vector<Quad>& ParticleSystemQuad::getQuads() const {
+    layOutQuads();
+    return quads_;
+}
 
+void ParticleSystemQuad::layOutQuads() const {
     // Premultiplied pictures under normal blending take premultiplied colours;
     // additive blending weights by alpha itself.
-    float a = std::min(1.f, std::max(0.f, p.color.a));
-    bool premultiply = blend_.src == gl::kOne;
-    float k = premultiply ? a : 1.f;
-    Color4B color(toByte(p.color.r * k), toByte(p.color.g * k), toByte(p.color.b * k), toByte(a));
-    q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
+    const bool premultiply = blend_.src == gl::kOne;
+    const Vec2 origin = worldOriginForDrawing();
+    for (unsigned int i = 0; i < particleCount_ && i < quads_.size(); ++i) {
+        const Particle& p = particles_[i];
+        Quad& q = quads_[i];
+        float a = std::min(1.f, std::max(0.f, p.color.a));
+        float k = premultiply ? a : 1.f;
+        Color4B color(toByte(p.color.r * k), toByte(p.color.g * k), toByte(p.color.b * k), toByte(a));
+        q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
 
-    q.bl.texCoord = Tex2F(0, 1);
-    q.br.texCoord = Tex2F(1, 1);
-    q.tl.texCoord = Tex2F(0, 0);
-    q.tr.texCoord = Tex2F(1, 0);
-
-    float half = p.size * 0.5f;
-    if (p.rotation != 0.f) {
-        // Clockwise, like node rotation.
-        float r = -degreesToRadians(p.rotation);
-        float c = std::cos(r), s = std::sin(r);
-        auto corner = [&](float x, float y) {
-            return Vec2(drawPosition.x + x * c - y * s, drawPosition.y + x * s + y * c);
-        };
-        q.bl.position = corner(-half, -half);
-        q.br.position = corner(half, -half);
-        q.tl.position = corner(-half, half);
-        q.tr.position = corner(half, half);
-    } else {
-        q.bl.position = Vec2(drawPosition.x - half, drawPosition.y - half);
-        q.br.position = Vec2(drawPosition.x + half, drawPosition.y - half);
-        q.tl.position = Vec2(drawPosition.x - half, drawPosition.y + half);
-        q.tr.position = Vec2(drawPosition.x + half, drawPosition.y + half);
+        const Vec2 at = drawPositionOf(p, origin);
+        float half = p.size * 0.5f;
+        if (p.rotation != 0.f) {
+            // Clockwise, like node rotation.
+            float r = -degreesToRadians(p.rotation);
+            float c = std::cos(r), s = std::sin(r);
+            auto corner = [&](float x, float y) { return Vec2(at.x + x * c - y * s, at.y + x * s + y * c); };
+            q.bl.position = corner(-half, -half);
+            q.br.position = corner(half, -half);
+            q.tl.position = corner(-half, half);
+            q.tr.position = corner(half, half);
+        } else {
+            q.bl.position = Vec2(at.x - half, at.y - half);
+            q.br.position = Vec2(at.x + half, at.y - half);
+            q.tl.position = Vec2(at.x - half, at.y + half);
+            q.tr.position = Vec2(at.x + half, at.y + half);
+        }
     }
 }
 
+bool ParticleSystemQuad::maySeeAny(const Renderer& renderer, const AffineTransform& t, Rect& worldBox) const {
+    // The particles' reach in the node's space; free particles are drawn
+    // where they were born, so theirs is measured here.
+    float minX = reachMinX_, minY = reachMinY_, maxX = reachMaxX_, maxY = reachMaxY_;
+    if (positionType_ == PositionType::Free) {
+        const Vec2 origin = worldOriginForDrawing();
+        for (unsigned int i = 0; i < particleCount_; ++i) {
+            const Particle& p = particles_[i];
+            const Vec2 at = drawPositionOf(p, origin);
+            float reach = p.size * (p.rotation != 0.f ? 0.70710678f : 0.5f);
+            if (i == 0) {
+                minX = at.x - reach, maxX = at.x + reach, minY = at.y - reach, maxY = at.y + reach;
+                continue;
+            }
+            minX = std::min(minX, at.x - reach);
+            maxX = std::max(maxX, at.x + reach);
+            minY = std::min(minY, at.y - reach);
+            maxY = std::max(maxY, at.y + reach);
+        }
+    }
+    transformBox(t, minX, minY, maxX, maxY);
+    // A little margin: the box must hold every vertex, whatever the rounding.
+    const float margin = 0.01f;
+    worldBox = Rect(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin);
+    const Size& view = renderer.getDesignSize();
+    return !(maxX < 0.f || maxY < 0.f || minX > view.width || minY > view.height);
+}
+
 void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transform) {
-    if (!texture_ || particleCount_ == 0) return;
+    Rect worldBox;
+    if (!texture_ || particleCount_ == 0 || !maySeeAny(renderer, transform, worldBox)) return;
+    layOutQuads();
     DrawCommand cmd = DrawCommand::fromVertices(&quads_[0].bl, static_cast<int>(particleCount_ * 4),
                                                 Primitive::Triangles, transform);
     cmd.texture = texture_;
     cmd.blend = blend_;
     cmd.indices = indices_.data();
     cmd.count = static_cast<int>(particleCount_ * 6);
+    cmd.worldBounds = &worldBox;
     renderer.draw(cmd);
 }
 

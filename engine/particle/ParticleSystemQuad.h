@@ -11,7 +11,9 @@ namespace engine {
 /// length = the particle's size, turned clockwise by its spin, tinted by its
 /// colour, showing the whole texture. All live particles go out in one draw
 /// call with the system's blend function. Without a texture nothing is
-/// drawn. Main thread only.
+/// drawn. The quads are laid out only when the system is drawn and some of
+/// it can be seen; the simulation itself runs every step either way. Main
+/// thread only.
 class ParticleSystemQuad : public ParticleSystem {
 public:
     /// The largest pool one draw call can index.
@@ -25,17 +27,19 @@ public:
     bool initWithTotalParticles(unsigned int numberOfParticles) override;
 
     /// The quads of the live particles (the first `getParticleCount()`), in
-    /// the node's space, as last laid out by `update`.
-    const std::vector<Quad>& getQuads() const { return quads_; }
+    /// the node's space, laid out from the particles as they are now.
+    const std::vector<Quad>& getQuads() const;
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
     ParticleSystemQuad() = default;
-    void updateParticleQuad(unsigned int index, const Particle& particle,
-                            const Vec2& drawPosition) override;
+    void layOutQuads() const;
+    /// The world box the particles reach; false when none can reach the
+    /// visible part of the target.
+    bool maySeeAny(const Renderer& renderer, const AffineTransform& transform, Rect& worldBox) const;
 
-    std::vector<Quad> quads_;
+    mutable std::vector<Quad> quads_;
     std::vector<uint16_t> indices_;
 };
 

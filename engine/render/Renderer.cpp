@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 
@@ -13,25 +15,70 @@ void Renderer::beginFrame() {
     viewport_ = director->getViewportInPixels();
     targets_.clear();
     scissors_.clear();
+    batcher_.clear();
     drawCalls_ = 0;
     vertices_ = 0;
+    textureBinds_ = 0;
+    culled_ = 0;
+    anyTexture_ = false;
+    // Looked up once a frame: a command without a program batches with
+    // those that name the default one.
+    static const std::string defaultKey(kShaderPositionTextureColor);
+    defaultProgram_ = ShaderCache::getInstance()->programForKey(defaultKey);
     onBeginFrame();
 }
 
 void Renderer::endFrame() {
+    flush();
     while (!targets_.empty()) popRenderTarget();
     onEndFrame();
 }
 
 void Renderer::draw(const DrawCommand& command) {
     if (command.count <= 0 || !command.positions) return;
+    GLProgram* program = command.program ? command.program : defaultProgram_;
+    Rect view(0.f, 0.f, designSize_.width, designSize_.height);
+    DrawBatcher::Result result = batcher_.add(command, program, view);
+    if (result == DrawBatcher::Result::Full) {
+        flush();
+        result = batcher_.add(command, program, view);
+    }
+    if (result == DrawBatcher::Result::Culled) {
+        ++culled_;
+        return;
+    }
+    vertices_ += static_cast<unsigned long>(command.count);
+    if (result == DrawBatcher::Result::TooLarge) {
+        flush();
+        DrawCommand alone = command;
+        alone.program = program;
+        issue(alone);
+    }
+}
+
+void Renderer::flush() {
+    if (batcher_.empty()) return;
+    batcher_.flush([this](const DrawCommand& c) { issue(c); });
+}
+
+void Renderer::issue(const DrawCommand& command) {
+    if (command.count <= 0) return;
     ++drawCalls_;
     ++totalDrawCalls_;
-    vertices_ += static_cast<unsigned long>(command.count);
+    if (!anyTexture_ || command.texture != lastTexture_) ++textureBinds_;
+    anyTexture_ = true;
+    lastTexture_ = command.texture;
     onDraw(command);
 }
 
+void Renderer::setGlobalAlpha(float alpha) {
+    if (alpha == globalAlpha_) return;
+    flush();
+    globalAlpha_ = alpha;
+}
+
 void Renderer::pushScissor(const Rect& worldRect) {
+    flush();
     // Points to pixels of the current target; the design space maps onto the viewport.
     float sx = designSize_.width > 0 ? viewport_.size.width / designSize_.width : 1.f;
     float sy = designSize_.height > 0 ? viewport_.size.height / designSize_.height : 1.f;
@@ -51,6 +98,7 @@ void Renderer::pushScissor(const Rect& worldRect) {
 
 void Renderer::popScissor() {
     if (scissors_.empty()) return;
+    flush();
     scissors_.pop_back();
     applyScissor();
 }
@@ -62,6 +110,7 @@ void Renderer::applyScissor() {
 
 bool Renderer::pushRenderTarget(Texture2D* target, const Size& pointSize) {
     if (!target || pointSize.width <= 0.f || pointSize.height <= 0.f) return false;
+    flush();
     if (!onPushRenderTarget(target)) return false;
     targets_.push_back({target, designSize_, viewport_});
     designSize_ = pointSize;
@@ -72,6 +121,7 @@ bool Renderer::pushRenderTarget(Texture2D* target, const Size& pointSize) {
 
 void Renderer::popRenderTarget() {
     if (targets_.empty()) return;
+    flush();
     TargetState previous = targets_.back();
     targets_.pop_back();
     designSize_ = previous.designSize;
@@ -80,6 +130,7 @@ void Renderer::popRenderTarget() {
 }
 
 bool Renderer::readPixels(int, int, int width, int height, std::vector<uint8_t>& rgbaTopDown) {
+    flush();
     if (width <= 0 || height <= 0) return false;
     rgbaTopDown.assign(size_t(width) * size_t(height) * 4, 0);
     return true;

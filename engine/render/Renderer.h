@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -46,6 +47,10 @@ struct DrawCommand {
     /// Node-to-world transform; the backend sends projection × this as the
     /// built-in MVP uniform.
     AffineTransform transform;
+    /// Optional: a world rectangle the vertices are known to lie in, which
+    /// spares the renderer from measuring them (a box that is too large only
+    /// joins fewer commands). A command with bounds is taken as not clear.
+    const Rect* worldBounds = nullptr;
 
     /// A command over an interleaved array of `Vertex`.
     static DrawCommand fromVertices(const Vertex* vertices, int count, Primitive primitive,
@@ -66,6 +71,15 @@ struct DrawCommand {
 /// ES 2.0 (render/gles2/) and null (render/null/), picked by one factory.
 /// Nodes draw through it in design points; the backend maps points to pixels.
 /// Depth testing is always off; drawing order is painter's order.
+///
+/// Commands are not drawn one by one: the renderer joins neighbours of the
+/// same program, texture and blend into one draw call (their vertices
+/// transformed on the CPU), and drops what cannot be seen (outside the
+/// target, or fully transparent), without changing a pixel of the frame
+/// (see `DrawBatcher`). Pending commands go out at `flush`, which the
+/// renderer calls itself before anything that depends on order: a scissor,
+/// a render target, a clear, a change of the global alpha, a read-back and
+/// the end of the frame.
 ///
 /// A custom node draws itself in a few lines, the same on both backends:
 ///
@@ -93,9 +107,11 @@ public:
     void beginFrame();
     void endFrame();
 
-    /// Issues one draw call (counted). Commands with no vertices, or no
-    /// positions, draw nothing and are not counted.
+    /// Queues one command. Commands with no vertices, or no positions, draw
+    /// nothing and are not counted; nor are commands that cannot be seen.
     void draw(const DrawCommand& command);
+    /// Draws every pending command now.
+    void flush();
 
     /// The GL context this renderer drew on is gone (an Android surface was
     /// lost): forget every GL object without a GL call, so that destroying
@@ -108,7 +124,10 @@ public:
     const Color4F& getClearColor() const { return clearColor_; }
 
     /// Clears the current target (frame or render target) to `color`.
-    void clear(const Color4F& color) { onClear(color); }
+    void clear(const Color4F& color) {
+        flush();
+        onClear(color);
+    }
 
     /// Limits drawing to a rectangle in world points (intersected with the
     /// current limit) until the matching pop. Used for clipping views.
@@ -128,13 +147,19 @@ public:
     virtual bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgbaTopDown);
 
     /// A multiplier for every colour's alpha, used by cross-fades (0..1).
-    void setGlobalAlpha(float alpha) { globalAlpha_ = alpha; }
+    void setGlobalAlpha(float alpha);
     float getGlobalAlpha() const { return globalAlpha_; }
 
     /// Draw calls issued since the frame began (what the batch tests count).
     unsigned int getDrawCallCount() const { return drawCalls_; }
-    /// Vertices (or indices) drawn since the frame began.
+    /// Vertices (or indices) of the commands drawn since the frame began, as
+    /// the commands gave them (culled commands not counted).
     unsigned long getVertexCount() const { return vertices_; }
+    /// How often a draw call used another texture than the one before it,
+    /// since the frame began.
+    unsigned int getTextureBindCount() const { return textureBinds_; }
+    /// Commands dropped as invisible since the frame began.
+    unsigned int getCulledCount() const { return culled_; }
     /// Draw calls since the renderer was made.
     unsigned long getTotalDrawCallCount() const { return totalDrawCalls_; }
 
@@ -144,6 +169,8 @@ public:
 
 protected:
     Renderer() = default;
+    /// A backend that draws nothing keeps no vertices in its batches.
+    void setBatchVertices(bool keep) { batcher_.setKeepVertices(keep); }
 
     /// Backend hooks, called with the frame geometry already set.
     virtual void onBeginFrame() = 0;
@@ -161,6 +188,8 @@ protected:
 
     float globalAlpha_ = 1.f;
     unsigned int drawCalls_ = 0;
+    unsigned int textureBinds_ = 0;
+    unsigned int culled_ = 0;
     unsigned long vertices_ = 0;
     unsigned long totalDrawCalls_ = 0;
     Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
@@ -174,6 +203,11 @@ private:
         Rect viewport;
     };
     void applyScissor();
+    void issue(const DrawCommand& command);
+    DrawBatcher batcher_;
+    GLProgram* defaultProgram_ = nullptr;
+    bool anyTexture_ = false;
+    Texture2D* lastTexture_ = nullptr;
     std::vector<Rect> scissors_;
     std::vector<TargetState> targets_;
 };

@@ -117,6 +117,7 @@ void Director::runWithScene(Scene* scene) {
     }
     scene->retain();
     running_ = scene;
+    ++sceneChanges_;
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
 }
@@ -143,6 +144,7 @@ void Director::setNextScene() {
     }
     if (running_) running_->release();
     running_ = next;  // takes next_'s reference
+    ++sceneChanges_;
     if (!runningIsTransition) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
@@ -179,7 +181,10 @@ void Director::end() {
     if (next_) {
         releaseAndNull(next_);
     }
-    if (running_) leaveStage(running_);
+    if (running_) {
+        ++sceneChanges_;
+        leaveStage(running_);
+    }
     touchDispatcher_->cancelAllTouches();
     AutoreleasePool::getInstance().drain();
 }

@@ -90,6 +90,10 @@ public:
     /// at once and left by `end()` or when replaced; nullptr removes it.
     void setOverlayNode(Node* node);
     Node* getOverlayNode() const { return overlay_; }
+    /// Goes up by one whenever the running scene changes (a transition
+    /// starting or ending included): what was found in the running scene
+    /// stays valid while it holds.
+    unsigned long getSceneChangeCount() const { return sceneChanges_; }
     /// Ends the running and pending scenes (exit, clean-up, release); for
     /// shutting down and for tests.
     void end();
@@ -121,6 +125,7 @@ private:
     bool paused_ = false;
     bool animating_ = true;
     unsigned long totalFrames_ = 0;
+    unsigned long sceneChanges_ = 0;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     Node* overlay_ = nullptr;

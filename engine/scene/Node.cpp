@@ -261,8 +261,13 @@ AffineTransform Node::nodeToParentTransform() const {
     Vec2 translate = position_;
     if (ignoreAnchor_) translate += anchorInPoints_;
     // T(position) · R(clockwise) · S · T(-anchor)
-    float radians = -degreesToRadians(rotation_);
-    float c = std::cos(radians), s = std::sin(radians);
+    // Most nodes never turn: no sine and cosine for them.
+    float c = 1.f, s = 0.f;
+    if (rotation_ != 0.f) {
+        float radians = -degreesToRadians(rotation_);
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     AffineTransform t;
     t.a = c * scaleX_;
     t.b = s * scaleX_;

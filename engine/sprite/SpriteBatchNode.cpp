@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -82,14 +83,29 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     Node::removeAllChildrenWithCleanup(cleanup);
 }
 
-void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatch) {
+void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatch, const Rect& view) {
+    const Quad& source = sprite->getQuad();
+    Vec2 bl = toBatch.apply(source.bl.position), br = toBatch.apply(source.br.position);
+    Vec2 tl = toBatch.apply(source.tl.position), tr = toBatch.apply(source.tr.position);
+    float x0 = std::min(std::min(bl.x, br.x), std::min(tl.x, tr.x));
+    float x1 = std::max(std::max(bl.x, br.x), std::max(tl.x, tr.x));
+    float y0 = std::min(std::min(bl.y, br.y), std::min(tl.y, tr.y));
+    float y1 = std::max(std::max(bl.y, br.y), std::max(tl.y, tr.y));
+    if (x1 < view.getMinX() || x0 > view.getMaxX() || y1 < view.getMinY() || y0 > view.getMaxY()) return;
+    if (sprite->getDisplayedOpacity() == 0 && blendHidesClear(blend_)) return;
     sprite->updateColorIfNeeded();
-    Quad q = sprite->getQuad();
-    q.bl.position = toBatch.apply(q.bl.position);
-    q.br.position = toBatch.apply(q.br.position);
-    q.tl.position = toBatch.apply(q.tl.position);
-    q.tr.position = toBatch.apply(q.tr.position);
-    quads_.push_back(q);
+    if (quads_.empty()) {
+        minX_ = x0, maxX_ = x1, minY_ = y0, maxY_ = y1;
+    } else {
+        minX_ = std::min(minX_, x0), maxX_ = std::max(maxX_, x1);
+        minY_ = std::min(minY_, y0), maxY_ = std::max(maxY_, y1);
+    }
+    quads_.push_back(sprite->getQuad());
+    Quad& q = quads_.back();
+    q.bl.position = bl;
+    q.br.position = br;
+    q.tl.position = tl;
+    q.tr.position = tr;
 }
 
 namespace {
@@ -110,13 +126,25 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
     if (!visible_ || !texture_) return;
     AffineTransform transform = parentTransform.after(nodeToParentTransform());
     quads_.clear();
+    // The visible part of the target in the batch's space; a batch squashed
+    // flat shows nothing.
+    if (transform.determinant() == 0.f) return;
+    const Size& target = renderer.getDesignSize();
+    float vx0 = 0.f, vy0 = 0.f, vx1 = target.width, vy1 = target.height;
+    transformBox(transform.inverted(), vx0, vy0, vx1, vy1);
+    // Rounding must never cut a visible sprite: a point's worth of slack.
+    const Rect view(vx0 - 1.f, vy0 - 1.f, vx1 - vx0 + 2.f, vy1 - vy0 + 2.f);
     for (Node* child : getChildren()) {
         walk(child, AffineTransform::identity(), [&](Node* node, const AffineTransform& toBatch) {
             Sprite* sprite = node->asSprite();
-            if (sprite && sprite->getTexture() == texture_) appendSprite(sprite, toBatch);
+            if (sprite && sprite->getTexture() == texture_) appendSprite(sprite, toBatch, view);
         });
     }
     if (quads_.empty()) return;
+    float bx0 = minX_, by0 = minY_, bx1 = maxX_, by1 = maxY_;
+    transformBox(transform, bx0, by0, bx1, by1);
+    const float margin = 0.01f;
+    const Rect worldBox(bx0 - margin, by0 - margin, bx1 - bx0 + 2 * margin, by1 - by0 + 2 * margin);
 
     size_t needed = std::min(quads_.size(), kMaxQuadsPerDraw) * 6;
     for (size_t q = indices_.size() / 6; indices_.size() < needed; ++q) {
@@ -132,6 +160,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
         cmd.count = int(n * 6);
         cmd.texture = texture_;
         cmd.blend = blend_;
+        cmd.worldBounds = &worldBox;
         renderer.draw(cmd);
     }
 }

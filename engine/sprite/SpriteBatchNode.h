@@ -15,7 +15,8 @@ class Texture2D;
 /// call. Every child must show the batch's texture; another child is
 /// refused with an assertion. The capacity is a starting size: the batch
 /// grows past it. Children's visibility, z-order, position, anchor,
-/// rotation, scale, colour and opacity are honoured.
+/// rotation, scale, colour and opacity are honoured. Sprites wholly outside
+/// the target or fully transparent are left out of the draw call.
 class SpriteBatchNode : public Node {
 public:
     static constexpr int kDefaultCapacity = 29;
@@ -44,11 +45,15 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
 private:
-    void appendSprite(Sprite* sprite, const AffineTransform& toBatch);
+    /// Adds the sprite's quad in the batch's space unless it lies wholly
+    /// outside `view` (the visible box in the batch's space) or is clear.
+    void appendSprite(Sprite* sprite, const AffineTransform& toBatch, const Rect& view);
     Texture2D* texture_ = nullptr;
     BlendFunc blend_ = BlendFunc::premultiplied();
     std::vector<Quad> quads_;
     std::vector<uint16_t> indices_;
+    // The box of this frame's quads in the batch's space.
+    float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
 };
 
 }  // namespace engine

@@ -9,11 +9,12 @@ namespace skykick::desktop {
 
 const char* desktopUsage() {
     return "usage: skykick [--scale 1|2] [--size WxH] [--data-dir DIR] [--lang CODE]\n"
-           "               [--resources DIR] [--frames N] [--verbose]\n"
+           "               [--resources DIR] [--frames N] [--verbose] [--stats FILE]\n"
            "  --size WxH  window size in pixels, any phone shape (for example 1080x2340);\n"
            "              windows wider than 320 use the hd pictures\n"
            "  --verbose   every log line (also SKYKICK_LOG=debug); by default only\n"
            "              warnings and errors\n"
+           "  --stats FILE  one JSON line per frame: CPU time, draw calls, texture binds, vertices\n"
            "  mouse or touch = finger, left/right arrows = tilt, Escape = Back key,\n"
            "  F11 = fullscreen; the window can be resized\n";
 }
@@ -67,6 +68,14 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::st
             options.frames = n;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--stats") {
+            const char* v = value("--stats");
+            if (!v) return false;
+            if (!*v) {
+                error = "--stats needs a file name";
+                return false;
+            }
+            options.statsFile = v;
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;

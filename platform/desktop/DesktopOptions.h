@@ -18,6 +18,8 @@ struct DesktopOptions {
     std::string resourceDir;
     /// Quit after this many frames (0 = run until the window closes); for smoke tests.
     long frames = 0;
+    /// One JSON line of frame statistics per frame to this file; empty = none.
+    std::string statsFile;
 };
 
 /// Parses argv; on a bad argument writes a message to `error` and answers false.

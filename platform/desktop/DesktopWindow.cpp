@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/render/FrameStatsLog.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/Director.h"
 #include "libs/kvutil/Layout.h"
@@ -117,6 +118,14 @@ bool DesktopWindow::open() {
 
 int DesktopWindow::run(engine::Application& application) {
     engine::Director* director = engine::Director::getInstance();
+    engine::FrameStatsLog stats;
+    if (!options_.statsFile.empty()) {
+        std::string error;
+        if (!stats.open(options_.statsFile, error)) {
+            engine::log("--stats: %s", error.c_str());
+            return 1;
+        }
+    }
     if (!application.applicationDidFinishLaunching()) return 1;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -130,6 +139,9 @@ int DesktopWindow::run(engine::Application& application) {
         last = now;
         if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
         director->mainLoop(dt);
+        if (stats.isOpen())
+            stats.record(frames, static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency,
+                         *renderer_);
         SDL_GL_SwapWindow(window_);
         // Vsync usually paces the loop. Where it does not (a virtual display,
         // a compositor that returns at once), sleep out the rest of the frame
@@ -137,7 +149,8 @@ int DesktopWindow::run(engine::Application& application) {
         double interval = director->getAnimationInterval();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
-        if (options_.frames > 0 && ++frames >= options_.frames) break;
+        ++frames;
+        if (options_.frames > 0 && frames >= options_.frames) break;
     }
     director->end();
     return 0;

@@ -35,6 +35,7 @@ const char* headlessUsage() {
            "                        [--resources DIR] [--input FILE]\n"
            "                        [--screenshot-at FRAME:FILE]... [--audio-out FILE]\n"
            "                        [--kicks-out FILE] [--verbose]\n"
+           "                        [--stats FILE]\n"
            "  --data-dir DIR     writable directory (default: a new temporary directory)\n"
            "  --seed N           srand48 seed before the first frame (default 1)\n"
            "  --frames N         stop after N frames of 1/60 s\n"
@@ -56,6 +57,7 @@ const char* headlessUsage() {
            "  --kicks-out FILE   the frame of every kick the game counted, one a line\n"
            "  --verbose          every log line (also SKYKICK_LOG=debug); by default\n"
            "                     only warnings and errors\n"
+           "  --stats FILE       one JSON line per frame: CPU time, draw calls, texture binds, vertices\n"
            "Without --autoplay the run stays where the player leaves it: the loading\n"
            "screen, then the main menu.\n"
            "Prints one JSON line per finished game.\n";
@@ -140,6 +142,14 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             options.inputFile = v;
+        } else if (arg == "--stats") {
+            const char* v = value();
+            if (!v) return false;
+            if (!*v) {
+                error = "--stats needs a file name";
+                return false;
+            }
+            options.statsFile = v;
         } else if (arg == "--screenshot-at") {
             const char* v = value();
             if (!v) return false;

@@ -29,6 +29,8 @@ struct HeadlessOptions {
     std::string resourceDir;
     /// Scripted input file (one event a line); empty = none.
     std::string inputFile;
+    /// One JSON line of frame statistics per frame to this file; empty = none.
+    std::string statsFile;
     /// PNGs to write after the given frames (frame, file), in the order given.
     std::vector<std::pair<long, std::string>> screenshotsAt;
     /// WAV file of the mix, rendered in frame time; empty = none.

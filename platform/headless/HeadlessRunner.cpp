@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
+#include "engine/render/FrameStatsLog.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
@@ -52,24 +54,43 @@ constexpr long kMaxFramesPerGame = 60L * 60 * 60;
 // same from run to run.
 constexpr std::time_t kFixedWallClock = 1700000000;
 
-// The game screen of the running scene (or of the scene a transition brings in).
-GameScreen* findGameScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene)) scene = transition->getInScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* screen = dynamic_cast<GameScreen*>(child)) return screen;
-    return nullptr;
-}
+// What the running scene shows, looked up again only when the running scene
+// changes (the look-up casts; a frame must not).
+class SceneWatch {
+public:
+    // The game screen of the running scene (or of the scene a transition brings in).
+    GameScreen* gameScreen() {
+        refresh();
+        return gameScreen_;
+    }
+    // The main menu is the running scene, with no fade under way.
+    bool onMainMenu() {
+        refresh();
+        return onMainMenu_;
+    }
 
-// The main menu is the running scene, with no fade under way.
-bool onMainMenu() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || dynamic_cast<engine::TransitionScene*>(scene)) return false;
-    for (engine::Node* child : scene->getChildren())
-        if (dynamic_cast<MainMenu*>(child)) return true;
-    return false;
-}
+private:
+    void refresh() {
+        engine::Director* director = engine::Director::getInstance();
+        if (known_ && director->getSceneChangeCount() == seen_) return;
+        known_ = true;
+        seen_ = director->getSceneChangeCount();
+        gameScreen_ = nullptr;
+        onMainMenu_ = false;
+        engine::Scene* scene = director->getRunningScene();
+        auto* transition = dynamic_cast<engine::TransitionScene*>(scene);
+        engine::Scene* shown = transition ? transition->getInScene() : scene;
+        if (!shown) return;
+        for (engine::Node* child : shown->getChildren()) {
+            if (!gameScreen_) gameScreen_ = dynamic_cast<GameScreen*>(child);
+            if (!transition && dynamic_cast<MainMenu*>(child)) onMainMenu_ = true;
+        }
+    }
+    bool known_ = false;
+    unsigned long seen_ = 0;
+    GameScreen* gameScreen_ = nullptr;
+    bool onMainMenu_ = false;
+};
 
 bool prepareDataDir(const std::string& requested, std::string& dir, std::ostream& err) {
     if (requested.empty()) {
@@ -236,8 +257,18 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     long gameFrames = 0;
     bool screenshotsOk = true;
 
+    engine::FrameStatsLog stats;
+    if (!options.statsFile.empty()) {
+        std::string error;
+        if (!stats.open(options.statsFile, error)) {
+            err << "skykick-headless: --stats: " << error << "\n";
+            return 1;
+        }
+    }
+
+    SceneWatch watch;
     for (long frame = 0; frame < frameLimit; ++frame) {
-        GameScreen* screen = findGameScreen();
+        GameScreen* screen = watch.gameScreen();
         if (screen != current) {
             current = screen;
             reported = false;
@@ -247,13 +278,17 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         const int kicksBefore = screen ? screen->getGameState().getKicks() : 0;
         if (options.autoplay) bot.beforeFrame(screen);
         for (const ScriptedEvent& event : input.eventsAt(frame)) deliver(event, application);
+        auto frameStart = std::chrono::steady_clock::now();
         director->mainLoop(kFrameTime);
+        const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
         audio.advance(kFrameSeconds);
-        if (kicks.is_open() && screen && screen == findGameScreen() && screen->getGameState().getKicks() > kicksBefore)
+        if (kicks.is_open() && screen && screen == watch.gameScreen() && screen->getGameState().getKicks() > kicksBefore)
             kicks << frame << "\n";
+        if (stats.isOpen())
+            stats.record(frame, frameSeconds, *nullRenderer);
         for (const auto& shot : options.screenshotsAt)
             if (shot.first == frame && !saveScreenshot(shot.second, err)) screenshotsOk = false;
-        if (screen && screen == findGameScreen()) {
+        if (screen && screen == watch.gameScreen()) {
             ++gameFrames;
             GameState state = screen->getGameState();
             if (state.getGameFinished() && !reported) {
@@ -264,7 +299,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         // With the bot, on the main menu the next game starts as the Play
         // button starts it, and after the last game the run ends there.
         // Without it the menu stays, as on a device.
-        if (options.autoplay && onMainMenu()) {
+        if (options.autoplay && watch.onMainMenu()) {
             if (gamesFinished >= options.games) break;
             if (gamesStarted == gamesFinished) {
                 ::Director::sharedDirector()->onPlay();

@@ -100,6 +100,9 @@ void GLES2Renderer::onBeginFrame() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    // Vertices and indices come from client memory.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glViewport(GLint(viewport_.origin.x), GLint(viewport_.origin.y), GLsizei(viewport_.size.width),
                GLsizei(viewport_.size.height));
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
@@ -182,30 +185,27 @@ void GLES2Renderer::onDraw(const DrawCommand& cmd) {
 
     float mvp[16];
     computeMvp(cmd.transform, mvp);
-    glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, mvp);
-    float a = globalAlpha_;
-    // Premultiplied colours fade by scaling every channel.
-    glUniform4f(program->getColorScaleLocation(), a, a, a, a);
-    glUniform1i(program->getTextureLocation(), 0);
+    state_.programUniforms(program->getProgram(), program->getMvpLocation(), mvp,
+                           program->getColorScaleLocation(), globalAlpha_, program->getTextureLocation());
 
     prepareTexture(cmd.texture ? cmd.texture : white_);
     state_.blendFunc(cmd.blend);
 
     state_.enableVertexAttribs(true, cmd.colors != nullptr, cmd.texCoords != nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, cmd.stride, cmd.positions);
+    state_.vertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, cmd.stride, cmd.positions);
     if (cmd.colors)
-        glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, cmd.stride, cmd.colors);
+        state_.vertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, cmd.stride,
+                                   cmd.colors);
     else
         glVertexAttrib4f(GLProgram::kAttribColor, 1.f, 1.f, 1.f, 1.f);
     if (cmd.texCoords)
-        glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, cmd.stride, cmd.texCoords);
+        state_.vertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, cmd.stride,
+                                   cmd.texCoords);
     else
         glVertexAttrib4f(GLProgram::kAttribTexCoord, 0.f, 0.f, 0.f, 1.f);
 
     GLenum mode = static_cast<GLenum>(cmd.primitive);
     if (cmd.indices) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         glDrawElements(mode, cmd.count, GL_UNSIGNED_SHORT, cmd.indices + cmd.first);
     } else {
         glDrawArrays(mode, cmd.first, cmd.count);
@@ -267,6 +267,7 @@ void GLES2Renderer::onRenderTargetChanged(Texture2D* target) {
 }
 
 bool GLES2Renderer::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out) {
+    flush();
     if (width <= 0 || height <= 0) return false;
     std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

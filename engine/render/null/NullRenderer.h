@@ -9,6 +9,7 @@ namespace engine {
 /// `createRenderer(RendererKind::Null)`.
 class NullRenderer : public Renderer {
 public:
+    NullRenderer() { setBatchVertices(false); }
     RendererKind getKind() const override { return RendererKind::Null; }
     Texture2D* getLastTexture() const { return lastTexture_; }
     const BlendFunc& getLastBlend() const { return lastBlend_; }

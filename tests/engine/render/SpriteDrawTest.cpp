@@ -107,10 +107,67 @@ TEST_F(SpriteDrawTest, TwoHundredSpritesInABatchTakeOneDrawCall) {
     EXPECT_TRUE(colorNear(pixelAtPoint(43, 13), rgba(255, 255, 0)));
     EXPECT_TRUE(colorNear(pixelAtPoint(39, 9), kBlack));
 
-    // The same 200 as single sprites cost 200 draw calls.
+    // The same 200 as single sprites are joined by the renderer.
     RefPtr<Node> loose(Node::create());
     for (int i = 0; i < 200; ++i) loose->addChild(Sprite::create("dot.png"));
-    EXPECT_EQ(drawFrame(loose.get()), 200u);
+    EXPECT_EQ(drawFrame(loose.get()), 1u);
+}
+
+// The renderer joins commands of the same texture and blend, also past
+// commands of other textures that they do not overlap, and keeps painter's
+// order wherever they do; what cannot be seen is not drawn at all.
+TEST_F(SpriteDrawTest, RendererJoinsCommandsWithoutChangingTheFrame) {
+    writeSolidPng(fixturePath("red.png"), 20, 20, Color4B(255, 0, 0, 255));
+    writeSolidPng(fixturePath("blue.png"), 20, 20, Color4B(0, 0, 255, 255));
+    struct Case {
+        const char* name;
+        float blueX;       // the blue square between two red ones at x 50 and x 90
+        unsigned draws;    // red, blue, red: joined where the blue one is apart
+        uint32_t at90;     // what shows at (90, 100): the second red one is on top
+    };
+    const Case cases[] = {
+        {"apart", 200.f, 2u, rgba(255, 0, 0)},
+        {"under the second red", 90.f, 3u, rgba(255, 0, 0)},
+        {"between, edge to edge with both", 70.f, 3u, rgba(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> root(Node::create());
+        Sprite* first = Sprite::create("red.png");
+        first->setPosition(50, 100);
+        Sprite* blue = Sprite::create("blue.png");
+        blue->setPosition(c.blueX, 100);
+        Sprite* second = Sprite::create("red.png");
+        second->setPosition(90, 100);
+        root->addChild(first);
+        root->addChild(blue);
+        root->addChild(second);
+        EXPECT_EQ(drawFrame(root.get()), c.draws);
+        EXPECT_TRUE(colorNear(pixelAtPoint(50, 100), rgba(255, 0, 0)));
+        EXPECT_TRUE(colorNear(pixelAtPoint(90, 100), c.at90));
+        if (c.blueX != 90.f) {
+            EXPECT_TRUE(colorNear(pixelAtPoint(c.blueX, 100), rgba(0, 0, 255)));
+        }
+    }
+
+    // Off screen, or fully transparent: no draw call.
+    RefPtr<Node> hidden(Node::create());
+    Sprite* outside = Sprite::create("red.png");
+    outside->setPosition(-40, 100);
+    Sprite* clear = Sprite::create("blue.png");
+    clear->setPosition(100, 100);
+    clear->setOpacity(0);
+    LayerColor* overlay = LayerColor::create(Color4B(0, 0, 0, 0));
+    hidden->addChild(outside);
+    hidden->addChild(clear);
+    hidden->addChild(overlay);
+    EXPECT_EQ(drawFrame(hidden.get()), 0u);
+    EXPECT_EQ(renderer_->getCulledCount(), 2u);  // the overlay skips itself
+    EXPECT_TRUE(colorNear(pixelAtPoint(100, 100), kBlack));
+
+    // A clear square still paints under a blend that replaces what is below.
+    clear->setBlendFunc(BlendFunc::disabled());
+    EXPECT_EQ(drawFrame(hidden.get()), 1u);
 }
 
 TEST_F(SpriteDrawTest, BatchRefusesSpritesOfAnotherTexture) {

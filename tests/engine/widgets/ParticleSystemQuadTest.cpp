@@ -82,6 +82,9 @@ TEST(ParticleSystemQuad, AllParticlesGoOutInOneDrawCallAndNoTextureDrawsNothing)
     ParticleSystemQuad* s = ParticleSystemQuad::createWithTotalParticles(50);
     s->setLife(5.f);
     s->setEmissionRate(100.f);
+    s->setStartSize(8.f);
+    s->setStartColor(Color4F(1, 1, 1, 1));
+    s->setSourcePosition(Vec2(50, 50));
     for (int i = 0; i < 30; ++i) s->update(1.f / 60);
     ASSERT_GT(s->getParticleCount(), 10u);
     renderer->beginFrame();

@@ -229,6 +229,7 @@ TEST_P(KvExtrudedLineDraw, StripFirstThenTheCapsThatShow) {
     std::unique_ptr<engine::Renderer> renderer = engine::createRenderer(engine::RendererKind::Null);
     renderer->beginFrame();
     drawing->visit(*renderer, engine::AffineTransform::identity());
+    renderer->endFrame();
     EXPECT_EQ(renderer->getDrawCallCount(), c.drawCalls);
     EXPECT_EQ(renderer->getVertexCount(), c.vertices);
     EXPECT_TRUE(line->getAppearedOnDrawing());
@@ -253,6 +254,7 @@ TEST_F(KvDrawFixture, ALineWithoutABrushDrawsOnlyItsCaps) {
     std::unique_ptr<engine::Renderer> renderer = engine::createRenderer(engine::RendererKind::Null);
     renderer->beginFrame();
     drawing->visit(*renderer, engine::AffineTransform::identity());
+    renderer->endFrame();
     EXPECT_EQ(renderer->getDrawCallCount(), 1u);
     EXPECT_EQ(renderer->getVertexCount(), 12u);
 }

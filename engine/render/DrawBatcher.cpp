@@ -1,0 +1,192 @@
+#include "engine/render/DrawBatcher.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+// 16-bit indices address this many vertices in one flush.
+constexpr size_t kMaxVertices = 65536;
+// How many pending batches a command may look back past to find its own.
+constexpr size_t kLookback = 32;
+
+template <class T>
+const T& at(const void* base, int stride, size_t index) {
+    size_t step = stride > 0 ? size_t(stride) : sizeof(T);
+    return *reinterpret_cast<const T*>(static_cast<const char*>(base) + index * step);
+}
+
+// Blends under which a fully transparent fragment leaves the target as it
+// was: the source weighted by its alpha (or premultiplied, colour 0) over
+// the destination kept whole or weighted by one minus that alpha.
+bool clearVanishes(const BlendFunc& blend, bool allZero, bool alphaZero) {
+    if (blend.dst != gl::kOne && blend.dst != gl::kOneMinusSrcAlpha) return false;
+    if (blend.src == gl::kSrcAlpha) return alphaZero;
+    if (blend.src == gl::kOne) return allZero;
+    return false;
+}
+
+// The command's box in the world: the box around its own box's transformed
+// corners (never smaller than the command, so joining stays safe when
+// turned); and whether every vertex is clear.
+void measure(const DrawCommand& cmd, size_t lo, size_t n, float& minX, float& minY, float& maxX, float& maxY,
+             bool& allZero, bool& alphaZero) {
+    allZero = alphaZero = cmd.colors != nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2& p = at<Vec2>(cmd.positions, cmd.stride, lo + i);
+        if (i == 0) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+        } else {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        if (alphaZero) {
+            const Color4B& c = at<Color4B>(cmd.colors, cmd.stride, lo + i);
+            alphaZero = c.a == 0;
+            allZero = allZero && alphaZero && c.r == 0 && c.g == 0 && c.b == 0;
+        }
+    }
+    transformBox(cmd.transform, minX, minY, maxX, maxY);
+}
+
+}  // namespace
+
+bool blendHidesClear(const BlendFunc& blend) { return clearVanishes(blend, true, true); }
+
+void transformBox(const AffineTransform& t, float& minX, float& minY, float& maxX, float& maxY) {
+    const Vec2 corners[4] = {t.apply(Vec2(minX, minY)), t.apply(Vec2(maxX, minY)), t.apply(Vec2(minX, maxY)),
+                             t.apply(Vec2(maxX, maxY))};
+    minX = maxX = corners[0].x;
+    minY = maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+}
+
+void DrawBatcher::clear() {
+    vertexCount_ = 0;
+    for (size_t i = 0; i < used_; ++i) {
+        batches_[i].indices.clear();
+        batches_[i].indexCount = 0;
+    }
+    used_ = 0;
+}
+
+DrawBatcher::Batch& DrawBatcher::openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend) {
+    if (used_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[used_++];
+    b.program = program;
+    b.texture = texture;
+    b.blend = blend;
+    b.indices.clear();
+    b.indexCount = 0;
+    return b;
+}
+
+DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program, const Rect& view) {
+    // The source vertices the command reads.
+    size_t lo = size_t(cmd.first), hi = size_t(cmd.first) + size_t(cmd.count);
+    if (cmd.indices) {
+        const uint16_t* idx = cmd.indices + cmd.first;
+        auto range = std::minmax_element(idx, idx + cmd.count);
+        lo = *range.first;
+        hi = size_t(*range.second) + 1;
+    }
+    const size_t n = hi - lo;
+    if (n > kMaxVertices) return Result::TooLarge;
+    if (vertexCount_ + n > kMaxVertices) return Result::Full;
+
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool allZero = false, alphaZero = false;
+    if (cmd.worldBounds) {
+        minX = cmd.worldBounds->getMinX(), maxX = cmd.worldBounds->getMaxX();
+        minY = cmd.worldBounds->getMinY(), maxY = cmd.worldBounds->getMaxY();
+    } else {
+        measure(cmd, lo, n, minX, minY, maxX, maxY, allZero, alphaZero);
+    }
+    bool outside = maxX < view.getMinX() || minX > view.getMaxX() || maxY < view.getMinY() ||
+                   minY > view.getMaxY();
+    if (outside || clearVanishes(cmd.blend, allZero, alphaZero)) return Result::Culled;
+
+    // The latest pending batch of the same state, unless something drawn
+    // after it lies under this command.
+    Batch* target = nullptr;
+    for (size_t j = used_, looked = 0; j-- > 0 && looked < kLookback; ++looked) {
+        Batch& b = batches_[j];
+        if (b.program == program && b.texture == cmd.texture && b.blend == cmd.blend) {
+            target = &b;
+            break;
+        }
+        bool apart = b.maxX < minX || maxX < b.minX || b.maxY < minY || maxY < b.minY;
+        if (!apart) break;
+    }
+    if (target) {
+        target->minX = std::min(target->minX, minX);
+        target->minY = std::min(target->minY, minY);
+        target->maxX = std::max(target->maxX, maxX);
+        target->maxY = std::max(target->maxY, maxY);
+    } else {
+        target = &openBatch(program, cmd.texture, cmd.blend);
+        target->minX = minX;
+        target->minY = minY;
+        target->maxX = maxX;
+        target->maxY = maxY;
+    }
+
+    const size_t count = size_t(cmd.count);
+    const size_t indexCount = cmd.primitive == Primitive::Triangles ? count - count % 3
+                              : count >= 3                          ? (count - 2) * 3
+                                                                    : 0;
+    target->indexCount += indexCount;
+    if (!keepVertices_) return Result::Batched;
+
+    const AffineTransform& t = cmd.transform;
+    const size_t base = vertexCount_;
+    vertexCount_ += n;
+    if (vertices_.size() < vertexCount_) vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
+    for (size_t i = 0; i < n; ++i) {
+        Vertex& v = vertices_[base + i];
+        const Vec2& p = at<Vec2>(cmd.positions, cmd.stride, lo + i);
+        v.position = Vec2(t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty);
+        v.color = cmd.colors ? at<Color4B>(cmd.colors, cmd.stride, lo + i) : Color4B(255, 255, 255, 255);
+        v.texCoord = cmd.texCoords ? at<Tex2F>(cmd.texCoords, cmd.stride, lo + i) : Tex2F(0.f, 0.f);
+    }
+
+    std::vector<uint16_t>& out = target->indices;
+    auto local = [&](size_t sourceIndex) { return uint16_t(base + sourceIndex - lo); };
+    out.reserve(out.size() + indexCount);
+    if (cmd.primitive == Primitive::Triangles) {
+        for (size_t k = 0; k < indexCount; ++k)
+            out.push_back(local(cmd.indices ? cmd.indices[cmd.first + k] : lo + k));
+    } else {
+        // A strip's triangle k is its vertices k, k+1, k+2; culling is off,
+        // so the alternating winding does not matter.
+        for (size_t k = 0; k + 2 < count; ++k)
+            for (size_t e = 0; e < 3; ++e)
+                out.push_back(local(cmd.indices ? cmd.indices[cmd.first + k + e] : lo + k + e));
+    }
+    return Result::Batched;
+}
+
+DrawCommand DrawBatcher::commandFor(const Batch& batch) const {
+    DrawCommand c;
+    if (vertexCount_ > 0) c = DrawCommand::fromVertices(vertices_.data(), int(vertexCount_), Primitive::Triangles,
+                                                        AffineTransform::identity());
+    c.primitive = Primitive::Triangles;
+    c.program = batch.program;
+    c.texture = batch.texture;
+    c.blend = batch.blend;
+    c.indices = batch.indices.data();
+    c.count = int(batch.indexCount);
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class GLProgram;
+class Texture2D;
+struct DrawCommand;
+
+/// The world box around a box (minX, minY)–(maxX, maxY) of a node's space:
+/// the box around its four corners under `t`. In and out in place.
+void transformBox(const AffineTransform& t, float& minX, float& minY, float& maxX, float& maxY);
+
+/// True when a fragment of colour and alpha 0 leaves the target as it was
+/// under `blend` (premultiplied, additive and straight alpha blending do;
+/// blending off does not).
+bool blendHidesClear(const BlendFunc& blend);
+
+/// Joins draw commands into as few draw calls as painter's order allows.
+///
+/// Each command's vertices are transformed to world points on the CPU and
+/// turned into indexed triangles. A command joins the pending batch of the
+/// same program, texture and blend when nothing pending after that batch
+/// overlaps it (so the frame looks exactly as if every command were drawn in
+/// turn); otherwise it opens a new batch. A command that cannot be seen (all
+/// of it outside the view, or fully transparent under a blend that then adds
+/// nothing) is dropped. `flush` hands the batches out in order as commands
+/// over one shared vertex array, with the identity transform.
+///
+/// Used by `Renderer`; main thread only.
+class DrawBatcher {
+public:
+    /// What `add` did with a command.
+    enum class Result {
+        /// Cannot be seen: dropped.
+        Culled,
+        Batched,
+        /// No room left in this flush: flush, then add again.
+        Full,
+        /// More vertices than one draw call can index: draw it alone.
+        TooLarge,
+    };
+
+    /// Without vertices the batcher only decides the draw calls (what the
+    /// null backend counts): nothing is copied or transformed.
+    explicit DrawBatcher(bool keepVertices = true) : keepVertices_(keepVertices) {}
+    void setKeepVertices(bool keep) { keepVertices_ = keep; }
+
+    /// `view` is the visible world rectangle of the current target.
+    Result add(const DrawCommand& command, GLProgram* program, const Rect& view);
+    bool empty() const { return used_ == 0; }
+
+    /// Calls `issue(const DrawCommand&)` for each pending batch, in drawing
+    /// order, then empties the batcher.
+    template <class F>
+    void flush(F&& issue) {
+        for (size_t i = 0; i < used_; ++i) issue(commandFor(batches_[i]));
+        clear();
+    }
+    /// Drops everything pending.
+    void clear();
+
+private:
+    struct Batch {
+        GLProgram* program = nullptr;
+        Texture2D* texture = nullptr;
+        BlendFunc blend;
+        std::vector<uint16_t> indices;
+        size_t indexCount = 0;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    DrawCommand commandFor(const Batch& batch) const;
+    Batch& openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend);
+
+    bool keepVertices_;
+    // Grows to the largest frame and stays: `vertexCount_` are in use.
+    std::vector<Vertex> vertices_;
+    size_t vertexCount_ = 0;
+    // Kept across frames so their index arrays keep their room.
+    std::vector<Batch> batches_;
+    size_t used_ = 0;
+};
+
+}  // namespace engine
