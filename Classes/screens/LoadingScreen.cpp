@@ -8,6 +8,7 @@
 #include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/label/BMFontConfiguration.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -86,6 +87,14 @@ bool LoadingScreen::init() {
 
 void LoadingScreen::loadResources() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
+    // The pictures and the fonts' pages are decoded side by side on several
+    // threads; the list is then walked in order as before, each picture
+    // already in the cache.
+    std::vector<std::string> decodeAhead = pictures_;
+    for (const std::string& font : fonts_)
+        if (engine::BMFontConfiguration* config = engine::BMFontConfiguration::configurationFor(font))
+            decodeAhead.push_back(config->getPagePath());
+    textures->addImages(decodeAhead);
     for (const std::string& picture : pictures_) textures->addImage(picture);
     // A label of each font loads and caches its description and page picture;
     // the label itself is not needed.

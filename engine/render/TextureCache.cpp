@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -14,24 +17,41 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
-bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width,
-                       int& height) {
-    std::vector<unsigned char> data;
-    if (!FileUtils::getInstance()->readFileQuietly(path, data)) {
-        logWarning("TextureCache: cannot read picture %s; it is drawn as nothing", path.c_str());
-        return false;
-    }
+namespace {
+
+// The pure part of decoding, safe on any thread: PNG bytes to premultiplied RGBA.
+bool decodePng(const std::vector<unsigned char>& data, std::vector<uint8_t>& rgba, int& width, int& height,
+               std::string& error) {
     Image image;
-    std::string error;
-    if (!image.initWithPngData(data.data(), data.size(), &error)) {
-        logWarning("TextureCache: %s is not a usable PNG (%s); it is drawn as nothing",
-                   path.c_str(), error.c_str());
-        return false;
-    }
+    if (!image.initWithPngData(data.data(), data.size(), &error)) return false;
     image.premultiplyAlpha();
     width = image.getWidth();
     height = image.getHeight();
     rgba = std::move(image.getData());
+    return true;
+}
+
+void logUnreadable(const std::string& path) {
+    logWarning("TextureCache: cannot read picture %s; it is drawn as nothing", path.c_str());
+}
+
+void logUndecodable(const std::string& path, const std::string& error) {
+    logWarning("TextureCache: %s is not a usable PNG (%s); it is drawn as nothing", path.c_str(), error.c_str());
+}
+
+}  // namespace
+
+bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+    std::vector<unsigned char> data;
+    if (!FileUtils::getInstance()->readFileQuietly(path, data)) {
+        logUnreadable(path);
+        return false;
+    }
+    std::string error;
+    if (!decodePng(data, rgba, width, height, error)) {
+        logUndecodable(path, error);
+        return false;
+    }
     return true;
 }
 
@@ -54,6 +74,11 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         unusable_.insert(key);
         return nullptr;
     }
+    return keepDecoded(file, key, std::move(rgba), w, h);
+}
+
+Texture2D* TextureCache::keepDecoded(const std::string& file, const std::string& key, std::vector<uint8_t> rgba,
+                                     int w, int h) {
     Texture2D* texture = Texture2D::createWithPixels(std::move(rgba), w, h);
     if (!texture) {
         unusable_.insert(key);
@@ -63,6 +88,57 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     texture->setSourceFile(key);
     addTexture(texture, key);
     return texture;
+}
+
+void TextureCache::addImages(const std::vector<std::string>& files) {
+    struct Job {
+        std::string file, key;
+        std::vector<unsigned char> data;
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        bool read = false, decoded = false;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& file : files) {
+        if (file.empty()) continue;
+        std::string key = keyFor(file);
+        if (textures_.count(key) || unusable_.count(key)) continue;
+        bool queued = false;
+        for (const Job& j : jobs) queued = queued || j.key == key;
+        if (queued) continue;
+        Job job;
+        job.file = file;
+        job.key = key;
+        job.read = FileUtils::getInstance()->readFileQuietly(key, job.data);
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            Job& j = jobs[i];
+            if (j.read) j.decoded = decodePng(j.data, j.rgba, j.width, j.height, j.error);
+            std::vector<unsigned char>().swap(j.data);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>(std::min(cores, 4u) - 1, jobs.size() - 1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+
+    for (Job& j : jobs) {
+        if (!j.read) logUnreadable(j.key);
+        else if (!j.decoded) logUndecodable(j.key, j.error);
+        if (!j.decoded) {
+            unusable_.insert(j.key);
+            continue;
+        }
+        keepDecoded(j.file, j.key, std::move(j.rgba), j.width, j.height);
+    }
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& file) const {

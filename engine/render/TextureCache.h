@@ -28,6 +28,11 @@ public:
     /// readable PNG, logged the first time only (the file is not read again
     /// until `removeAllTextures`). Not retained for the caller.
     Texture2D* addImage(const std::string& file);
+    /// Adds every picture of `files` as `addImage` does, in their order, but
+    /// decodes those not yet loaded on several threads at once (files are
+    /// read and textures made on the calling thread). What a failure logs
+    /// and leaves is as with `addImage`.
+    void addImages(const std::vector<std::string>& files);
     /// A texture already loaded under `file`, or nullptr.
     Texture2D* textureForKey(const std::string& file) const;
     /// Keeps `texture` under `key` (retained), replacing an old one.
@@ -45,6 +50,8 @@ public:
     size_t getTextureCount() const { return textures_.size(); }
 
 private:
+    Texture2D* keepDecoded(const std::string& file, const std::string& key, std::vector<uint8_t> rgba, int w,
+                           int h);
     TextureCache() = default;
     std::string keyFor(const std::string& file) const;
     std::map<std::string, Texture2D*> textures_;

@@ -165,6 +165,10 @@ GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
                      GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->getPixels().empty() ? nullptr : texture->getPixels().data());
+        // GL holds the picture now; one read from its file brings the pixels
+        // back should a new context need them. Pictures made in memory keep
+        // theirs (dropPixels refuses them).
+        texture->dropPixels();
     }
     if (fresh || texture->isParamsDirty()) {
         const TexParams& p = texture->getTexParameters();

@@ -52,13 +52,16 @@ TEST_F(ContextLossTest, ANewContextDrawsThePicturesAgainFromMemoryOrFromTheirFil
     drawFrame(root.get());
     expectHalves();
 
-    // Pixels let go after the upload come back from the file.
+    // The GLES2 backend lets the decoded pixels go once GL has the picture;
+    // a new context decodes the file again (and lets go again).
     Texture2D* texture = sprite->getTexture();
-    EXPECT_TRUE(texture->dropPixels());
     EXPECT_TRUE(texture->getPixels().empty());
+    EXPECT_TRUE(texture->dropPixels());
     loseContext();
     drawFrame(root.get());
     expectHalves();
+    EXPECT_TRUE(texture->getPixels().empty());
+    EXPECT_TRUE(texture->reloadPixels());
     EXPECT_EQ(texture->getPixels().size(), 16u * 8u * 4u);
 
     // A texture made in memory has no file to come back from: it keeps them.
@@ -99,8 +102,9 @@ TEST_F(ContextLossTest, LowMemoryDropsTheDecodedPixelsOfUploadedPicturesOnly) {
     writeSolidPng(fixturePath("waiting.png"), 4, 4, Color4B(0, 255, 0, 255));
     Texture2D* waiting = TextureCache::getInstance()->addImage("waiting.png");
     drawFrame(root.get());
-    EXPECT_EQ(TextureCache::getInstance()->dropUploadedPixels(), 16u * 8u * 4u);
+    // Uploading already let the drawn picture's pixels go.
     EXPECT_TRUE(sprite->getTexture()->getPixels().empty());
+    EXPECT_EQ(TextureCache::getInstance()->dropUploadedPixels(), 0u);
     EXPECT_EQ(waiting->getPixels().size(), 4u * 4u * 4u) << "never uploaded: kept";
     drawFrame(root.get());
     expectHalves();  // from the GL copy

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -364,6 +365,38 @@ TEST(DesktopFilesTest, AppendsDoNotFollowALink) {
     });
     EXPECT_EQ(readFile(victim), "precious\n");
     EXPECT_TRUE(anyLineHas(lines, "symbolic link")) << (lines.empty() ? "" : lines[0]);
+}
+
+// The analytics log never grows past its limit: a full log moves to ".1"
+// (the one before that is dropped) and a new one starts; no line is split
+// or lost in between.
+TEST(DesktopFilesTest, AnalyticsLogRotatesKeepingOnePreviousFile) {
+    TempDir dir;
+    const long limit = 1000;
+    JsonLinesLog log(dir.path(), limit);
+    const std::string current = dir.path() + JsonLinesLog::kFileName;
+    const std::string previous = current + JsonLinesLog::kPreviousSuffix;
+    auto lineCount = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    long appended = 0;
+    std::string firstPrevious;
+    for (int i = 0; i < 60; ++i, ++appended) {
+        log.append("flurry", "logEvent", {JsonLinesLog::Field{"n", std::to_string(i), true}});
+        EXPECT_LE(static_cast<long>(readFile(current).size()), limit);
+        if (firstPrevious.empty() && std::filesystem::exists(previous)) {
+            firstPrevious = readFile(previous);
+            // Rotated at the first line that would not fit: nothing was lost.
+            EXPECT_EQ(lineCount(firstPrevious) + lineCount(readFile(current)), appended + 1);
+        }
+    }
+    ASSERT_FALSE(firstPrevious.empty());
+    const std::string last = readFile(previous);
+    EXPECT_NE(last, firstPrevious) << "the oldest file was dropped";
+    EXPECT_EQ(last.back(), '\n');
+    EXPECT_NE(readFile(current).find("\"n\":59}"), std::string::npos);
+    // Two files, no more.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2);
 }
 
 // Whatever is at the inbox's name is the user's: a folder is said as such,
