@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/base/Log.h"
@@ -69,6 +71,51 @@ TEST_F(ResourceLoadTest, TexturesKnowPixelsAndPointsWithoutGL) {
     Texture2D* odd = TextureCache::getInstance()->addImage("odd.png");
     odd->setTexParameters(TexParams::linearRepeat());
     EXPECT_EQ(odd->getTexParameters().wrapS, gl::kClampToEdge);
+}
+
+// Decoding many pictures at once on several threads gives exactly what
+// loading them one by one gives: the same pixels under the same names, the
+// failures said in the list's order and not tried again, a name given twice
+// or already loaded decoded once.
+TEST_F(ResourceLoadTest, AddImagesDecodesOnThreadsAsAddImageWouldOneByOne) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 24; ++i) {
+        std::string name = "many-" + std::to_string(i) + ".png";
+        writePng(fixturePath(name), 8 + i, 5 + i % 7, [i](int x, int y) {
+            return Color4B(uint8_t(x * 9 + i), uint8_t(y * 31), uint8_t(i * 10), uint8_t(40 + (x + y + i) % 200));
+        });
+        files.push_back(name);
+    }
+    writeFile(fixturePath("broken.png"), "\x89PNG not really");
+    files.insert(files.begin() + 5, "broken.png");
+    files.insert(files.begin() + 9, "nowhere.png");
+    files.push_back("many-3.png");
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* early = cache->addImage("many-7.png");
+
+    cache->addImages(files);
+    ASSERT_EQ(logLines_.size(), 2u);
+    EXPECT_NE(logLines_[0].find("broken.png"), std::string::npos) << logLines_[0];
+    EXPECT_NE(logLines_[1].find("nowhere.png"), std::string::npos) << logLines_[1];
+    EXPECT_EQ(cache->textureForKey("many-7.png"), early) << "a loaded picture is kept, not replaced";
+    EXPECT_EQ(cache->getTextureCount(), 24u);
+
+    std::map<std::string, std::vector<uint8_t>> together;
+    for (int i = 0; i < 24; ++i) {
+        std::string name = "many-" + std::to_string(i) + ".png";
+        Texture2D* t = cache->textureForKey(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->getPixelsWide(), 8 + i);
+        EXPECT_EQ(t->getSourceFile(), FileUtils::getInstance()->fullPathForFilename(name));
+        together[name] = t->getPixels();
+    }
+    // Failures are remembered as with addImage: asked again, nothing is read or said.
+    EXPECT_EQ(cache->addImage("broken.png"), nullptr);
+    EXPECT_EQ(logLines_.size(), 2u);
+
+    cache->removeAllTextures();
+    for (const auto& [name, pixels] : together)
+        EXPECT_EQ(cache->addImage(name)->getPixels(), pixels) << name;
 }
 
 TEST_F(ResourceLoadTest, ShaderCacheHoldsThePositionTextureColorProgram) {
