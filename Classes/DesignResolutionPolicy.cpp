@@ -1,9 +1,11 @@
 #include "Classes/DesignResolutionPolicy.h"
 
 #include <cstring>
+#include <string>
 
 #include "Classes/GameApp.h"
 #include "engine/scene/Director.h"
+#include "libs/kvutil/Layout.h"
 
 engine::Size designResolutionForFrame(const engine::Size& frame) {
     const engine::Size design = kDesignResolutionSize;
@@ -24,6 +26,16 @@ void applyDesignResolutionPolicy(engine::Director* director) {
     const bool hd = director->getFrameSize().width > kSmallResource.size.width;
     director->setResourceDirectory(hd ? kHdResource.directory : "");
     director->setContentScaleFactor(hd ? kHdResource.size.width / kDesignResolutionSize.width : 1.f);
+}
+
+void refitDesignResolution(engine::Director* director, float widthPixels, float heightPixels) {
+    const float scale = director->getContentScaleFactor();
+    const std::string pictures = director->getResourceDirectory();
+    director->setFrameSize(widthPixels, heightPixels);
+    applyDesignResolutionPolicy(director);
+    director->setContentScaleFactor(scale);
+    director->setResourceDirectory(pictures.c_str());
+    Layout::refreshVisibleRect();
 }
 
 namespace {

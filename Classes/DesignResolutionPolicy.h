@@ -23,6 +23,12 @@ class Director;
 /// built after this call fits the frame. Main thread.
 void applyDesignResolutionPolicy(engine::Director* director);
 
+/// The frame changed size during the run (a window resized, a recording of
+/// one replayed): sets the new frame size and fits the design resolution to
+/// it again. The pictures already loaded are of the set chosen at start, so
+/// that set and its scale factor stay. Main thread.
+void refitDesignResolution(engine::Director* director, float widthPixels, float heightPixels);
+
 /// The design resolution `applyDesignResolutionPolicy` sets for a frame of
 /// the given pixel size: 320 × 480, or 320 wide and as high as the frame's
 /// shape asks on frames taller than 2:3.

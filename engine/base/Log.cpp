@@ -172,11 +172,18 @@ void setMessageBoxObserver(std::function<void(const std::string&, const std::str
     boxObserver() = std::move(observer);
 }
 
+namespace {
+void (*assertionListener)(const char* text) = nullptr;
+}  // namespace
+
 void assertionFailed(const char* message, const char* function, int line) {
     char text[1024];
     std::snprintf(text, sizeof text, "%s function:%s line:%d", message ? message : "", function,
                   line);
     messageBox(text, "Assert error");
+    if (assertionListener) assertionListener(text);
 }
+
+void setAssertionListener(void (*listener)(const char* text)) { assertionListener = listener; }
 
 }  // namespace engine

@@ -47,6 +47,10 @@ void setMessageBoxObserver(std::function<void(const std::string&, const std::str
 /// Shows the assertion box: title "Assert error", text "%s function:%s line:%d".
 void assertionFailed(const char* message, const char* function, int line);
 
+/// Called with the box's text on every failed assertion (the crash report
+/// writes up the first one); nullptr removes it. Main thread.
+void setAssertionListener(void (*listener)(const char* text));
+
 }  // namespace engine
 
 /// A failed assertion shows the message box and execution goes on.

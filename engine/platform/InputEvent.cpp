@@ -2,11 +2,13 @@
 
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
 
 void deliverInput(const InputEvent& event, Application* application) {
+    if (InputRecorder* recorder = InputRecorder::getActive()) recorder->event(event);
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
     switch (event.kind) {
         case InputEvent::Kind::TouchBegan:
@@ -26,6 +28,9 @@ void deliverInput(const InputEvent& event, Application* application) {
             break;
         case InputEvent::Kind::Accelerate:
             touches->accelerate(event.acceleration);
+            break;
+        case InputEvent::Kind::CancelAllTouches:
+            touches->cancelAllTouches();
             break;
         case InputEvent::Kind::Background:
             if (application) application->applicationDidEnterBackground();

@@ -9,7 +9,9 @@ class Application;
 
 /// One piece of input or lifecycle from a platform, as the engine takes it:
 /// a finger's phase at a design point, the Back key, an accelerometer
-/// reading, or the application going to the background or coming back.
+/// reading, the application going to the background or coming back, or
+/// every finger that is down being cancelled at once (a window that lost
+/// its focus or changed size).
 struct InputEvent {
     enum class Kind {
         TouchBegan,
@@ -19,7 +21,8 @@ struct InputEvent {
         Back,
         Accelerate,
         Background,
-        Foreground
+        Foreground,
+        CancelAllTouches
     };
     Kind kind = Kind::Back;
     /// The finger (touches only).
@@ -52,7 +55,9 @@ struct InputEvent {
 /// The one funnel from a platform into the engine: hands the event to the
 /// Director's touch dispatcher (touches, Back, accelerometer) or to the
 /// application object (background, foreground; skipped when `application`
-/// is nullptr). Main (drawing) thread.
+/// is nullptr). The active InputRecorder, if any, records it first, so
+/// everything that reaches the game through here can be replayed. Main
+/// (drawing) thread.
 void deliverInput(const InputEvent& event, Application* application);
 
 }  // namespace engine

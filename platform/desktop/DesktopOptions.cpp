@@ -9,9 +9,12 @@ namespace skykick::desktop {
 
 const char* desktopUsage() {
     return "usage: skykick [--scale 1|2] [--size WxH] [--data-dir DIR] [--lang CODE]\n"
-           "               [--resources DIR] [--frames N] [--verbose] [--stats FILE]\n"
+           "               [--resources DIR] [--frames N] [--record FILE] [--verbose] [--stats FILE]\n"
            "  --size WxH  window size in pixels, any phone shape (for example 1080x2340);\n"
            "              windows wider than 320 use the hd pictures\n"
+           "  --record FILE  write a recording of the run when it ends (the saved files\n"
+           "              it started from, every input event and each frame's length);\n"
+           "              skykick-headless --replay FILE plays it back\n"
            "  --verbose   every log line (also SKYKICK_LOG=debug); by default only\n"
            "              warnings and errors\n"
            "  --stats FILE  one JSON line per frame: CPU time, draw calls, texture binds, vertices\n"
@@ -56,6 +59,14 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::st
             const char* v = value("--resources");
             if (!v) return false;
             options.resourceDir = v;
+        } else if (arg == "--record") {
+            const char* v = value("--record");
+            if (!v) return false;
+            if (!*v) {
+                error = "--record needs a file name";
+                return false;
+            }
+            options.recordFile = v;
         } else if (arg == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;

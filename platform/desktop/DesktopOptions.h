@@ -16,6 +16,8 @@ struct DesktopOptions {
     std::string dataDir;
     std::string language;
     std::string resourceDir;
+    /// Recording of the run to write when it ends (replay it with skykick-headless --replay); empty = none.
+    std::string recordFile;
     /// Quit after this many frames (0 = run until the window closes); for smoke tests.
     long frames = 0;
     /// One JSON line of frame statistics per frame to this file; empty = none.

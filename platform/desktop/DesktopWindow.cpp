@@ -3,17 +3,20 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 
 #include "Classes/DesignResolutionPolicy.h"
 #include "engine/base/Log.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Application.h"
 #include "engine/render/FrameStatsLog.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/Director.h"
-#include "libs/kvutil/Layout.h"
 
 namespace skykick::desktop {
 
@@ -28,18 +31,13 @@ constexpr float kMaxFrameSeconds = 0.1f;
 
 std::atomic<bool> quitRequested{false};
 
-// The frame changed size: the design resolution is fitted to it again by
-// the game's policy. The pictures already loaded are of the set chosen at
-// start, so that set stays.
-void refitDesignResolution(float widthPixels, float heightPixels) {
-    engine::Director* director = engine::Director::getInstance();
-    const float scale = director->getContentScaleFactor();
-    const std::string pictures = director->getResourceDirectory();
-    director->setFrameSize(widthPixels, heightPixels);
-    applyDesignResolutionPolicy(director);
-    director->setContentScaleFactor(scale);
-    director->setResourceDirectory(pictures.c_str());
-    Layout::refreshVisibleRect();
+using Kind = engine::InputEvent::Kind;
+
+void deliver(const engine::InputEvent& event, engine::Application& application) {
+    engine::deliverInput(event, &application);
+}
+void deliverTouch(Kind kind, int finger, const engine::Vec2& point, engine::Application& application) {
+    deliver(engine::InputEvent::touch(kind, finger, point), application);
 }
 }  // namespace
 
@@ -132,16 +130,23 @@ int DesktopWindow::run(engine::Application& application) {
     long frames = 0;
     bool quit = false;
     while (!quit && !quitRequested) {
+        // The game reads the clock in whole seconds; one reading per frame,
+        // recorded where it changes, keeps a recording of the run exact.
+        const std::time_t wallClock = std::time(nullptr);
+        engine::fixWallClock(wallClock);
+        if (engine::InputRecorder* recorder = engine::InputRecorder::getActive()) recorder->wallClock(wallClock);
         pumpEvents(application, quit);
-        sendTilt();
+        sendTilt(application);
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(now - last) / static_cast<float>(frequency);
         last = now;
         if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+        if (frameStarting_) frameStarting_(frames);
         director->mainLoop(dt);
         if (stats.isOpen())
             stats.record(frames, static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency,
                          *renderer_);
+        if (engine::InputRecorder* recorder = engine::InputRecorder::getActive()) recorder->frameDone(dt);
         SDL_GL_SwapWindow(window_);
         // Vsync usually paces the loop. Where it does not (a virtual display,
         // a compositor that returns at once), sleep out the rest of the frame
@@ -152,13 +157,19 @@ int DesktopWindow::run(engine::Application& application) {
         ++frames;
         if (options_.frames > 0 && frames >= options_.frames) break;
     }
+    if (lastFrameObserver_) {
+        // Drawn once more, not stepped: the frame the player last saw.
+        std::vector<uint8_t> rgba;
+        director->drawScene();
+        if (!renderer_->readPixels(0, 0, pixelWidth_, pixelHeight_, rgba)) rgba.clear();
+        lastFrameObserver_(pixelWidth_, pixelHeight_, rgba);
+    }
     director->end();
     return 0;
 }
 
 void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
     engine::Director* director = engine::Director::getInstance();
-    engine::TouchDispatcher* touches = director->getTouchDispatcher();
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     float toPixelsX = windowW > 0 ? static_cast<float>(pixelWidth_) / windowW : 1.f;
@@ -179,37 +190,38 @@ void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    touches->touchBegan(kMouseFinger, design(e.button.x, e.button.y));
+                    deliverTouch(Kind::TouchBegan, kMouseFinger, design(e.button.x, e.button.y), application);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                if (mouseDown_) touches->touchMoved(kMouseFinger, design(e.motion.x, e.motion.y));
+                if (mouseDown_)
+                    deliverTouch(Kind::TouchMoved, kMouseFinger, design(e.motion.x, e.motion.y), application);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
-                    touches->touchEnded(kMouseFinger, design(e.button.x, e.button.y));
+                    deliverTouch(Kind::TouchEnded, kMouseFinger, design(e.button.x, e.button.y), application);
                 }
                 break;
             case SDL_FINGERDOWN:
-                fingers_.down(e.tfinger.touchId, e.tfinger.fingerId,
-                              finger(e.tfinger.x, e.tfinger.y), *touches);
+                deliver(fingers_.down(e.tfinger.touchId, e.tfinger.fingerId, finger(e.tfinger.x, e.tfinger.y)),
+                        application);
                 break;
             case SDL_FINGERMOTION:
-                fingers_.move(e.tfinger.touchId, e.tfinger.fingerId,
-                              finger(e.tfinger.x, e.tfinger.y), *touches);
+                if (auto moved = fingers_.move(e.tfinger.touchId, e.tfinger.fingerId, finger(e.tfinger.x, e.tfinger.y)))
+                    deliver(*moved, application);
                 break;
             case SDL_FINGERUP:
-                fingers_.up(e.tfinger.touchId, e.tfinger.fingerId, finger(e.tfinger.x, e.tfinger.y),
-                            *touches);
+                if (auto lifted = fingers_.up(e.tfinger.touchId, e.tfinger.fingerId, finger(e.tfinger.x, e.tfinger.y)))
+                    deliver(*lifted, application);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+                if (e.key.keysym.sym == SDLK_F11) toggleFullscreen(application);
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                    touches->backKey();
+                    deliver(engine::InputEvent::of(Kind::Back), application);
                 if (e.key.keysym.sym == SDLK_LEFT) tiltLeft_ = true;
                 if (e.key.keysym.sym == SDLK_RIGHT) tiltRight_ = true;
                 break;
@@ -219,14 +231,14 @@ void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    frameResized();
+                    frameResized(application);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !inBackground_) {
                     inBackground_ = true;
-                    cancelAllFingers();
-                    application.applicationDidEnterBackground();
+                    cancelAllFingers(application);
+                    deliver(engine::InputEvent::of(Kind::Background), application);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && inBackground_) {
                     inBackground_ = false;
-                    application.applicationWillEnterForeground();
+                    deliver(engine::InputEvent::of(Kind::Foreground), application);
                 }
                 break;
             default: break;
@@ -234,14 +246,14 @@ void DesktopWindow::pumpEvents(engine::Application& application, bool& quit) {
     }
 }
 
-void DesktopWindow::cancelAllFingers() {
+void DesktopWindow::cancelAllFingers(engine::Application& application) {
     if (!mouseDown_ && fingers_.fingersDown() == 0) return;
     mouseDown_ = false;
     fingers_.forgetAll();
-    engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
+    deliver(engine::InputEvent::of(Kind::CancelAllTouches), application);
 }
 
-void DesktopWindow::frameResized() {
+void DesktopWindow::frameResized(engine::Application& application) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width <= 0 || height <= 0 || (width == pixelWidth_ && height == pixelHeight_)) return;
@@ -249,25 +261,26 @@ void DesktopWindow::frameResized() {
     pixelHeight_ = height;
     engine::logInfo("window: %d x %d pixels", width, height);
     // A finger held across the change would land somewhere else.
-    cancelAllFingers();
-    refitDesignResolution(static_cast<float>(width), static_cast<float>(height));
+    cancelAllFingers(application);
+    if (engine::InputRecorder* recorder = engine::InputRecorder::getActive()) recorder->frameSize(width, height);
+    refitDesignResolution(engine::Director::getInstance(), static_cast<float>(width), static_cast<float>(height));
 }
 
-void DesktopWindow::toggleFullscreen() {
+void DesktopWindow::toggleFullscreen(engine::Application& application) {
     bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         engine::logWarning("cannot change to %s: %s", fullscreen ? "a window" : "fullscreen",
                            SDL_GetError());
-    frameResized();
+    frameResized(application);
 }
 
-void DesktopWindow::sendTilt() {
+void DesktopWindow::sendTilt(engine::Application& application) {
     engine::Acceleration a;
     a.x = (tiltRight_ ? kArrowTilt : 0.0) - (tiltLeft_ ? kArrowTilt : 0.0);
     a.y = 0.0;
     a.z = -1.0;
     a.timestamp = static_cast<double>(SDL_GetTicks()) / 1000.0;
-    engine::Director::getInstance()->getTouchDispatcher()->accelerate(a);
+    deliver(engine::InputEvent::accelerate(a), application);
 }
 
 }  // namespace skykick::desktop

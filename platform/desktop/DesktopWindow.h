@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/FingerTracker.h"
@@ -21,6 +24,9 @@ namespace skykick::desktop {
 /// left/right arrow keys tilt the accelerometer's x axis, Escape is the Back
 /// key, F11 toggles fullscreen, window focus drives background and
 /// foreground, and a resize fits the design resolution to the new frame.
+/// All input reaches the engine through `engine::deliverInput`; each frame's
+/// length, the wall clock it reads (whole seconds, fixed for the frame) and
+/// size changes go to the active InputRecorder, so a run replays headless.
 class DesktopWindow {
 public:
     explicit DesktopWindow(const DesktopOptions& options);
@@ -35,16 +41,27 @@ public:
     /// window closes (or the frame limit is reached). Answers the exit code.
     int run(engine::Application& application);
 
+    /// Called after the last frame, before the director ends, with the last
+    /// frame drawn again (RGBA, rows from the top) and its pixel size.
+    using LastFrameObserver = std::function<void(int width, int height, const std::vector<uint8_t>& rgba)>;
+    void setLastFrameObserver(LastFrameObserver observer) { lastFrameObserver_ = std::move(observer); }
+    /// Called as each frame begins (frames counted from 0), before it runs.
+    void setFrameStartObserver(std::function<void(long frame)> observer) { frameStarting_ = std::move(observer); }
+
+    /// The frame size in pixels (after open()).
+    int getPixelWidth() const { return pixelWidth_; }
+    int getPixelHeight() const { return pixelHeight_; }
+
     /// Asks the loop to end after the current frame (the exit prompt).
     static void requestQuit();
 
 private:
     void pumpEvents(engine::Application& application, bool& quit);
-    void sendTilt();
+    void sendTilt(engine::Application& application);
     /// The drawable's size after a resize or a fullscreen change.
-    void frameResized();
-    void toggleFullscreen();
-    void cancelAllFingers();
+    void frameResized(engine::Application& application);
+    void toggleFullscreen(engine::Application& application);
+    void cancelAllFingers(engine::Application& application);
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -58,6 +75,8 @@ private:
     bool inBackground_ = false;
     bool videoStarted_ = false;
     FingerTracker fingers_;
+    LastFrameObserver lastFrameObserver_;
+    std::function<void(long frame)> frameStarting_;
 };
 
 }  // namespace skykick::desktop

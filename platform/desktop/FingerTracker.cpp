@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/input/TouchDispatcher.h"
 
 namespace skykick::desktop {
 
@@ -20,30 +19,27 @@ int FingerTracker::freeId() const {
     return id;
 }
 
-void FingerTracker::down(int64_t device, int64_t finger, const engine::Vec2& location,
-                         engine::TouchDispatcher& touches) {
+engine::InputEvent FingerTracker::down(int64_t device, int64_t finger, const engine::Vec2& location) {
+    using Kind = engine::InputEvent::Kind;
     // A finger already down lost its "up" somewhere: it starts over.
-    if (Finger* known = find(device, finger)) {
-        touches.touchBegan(known->id, location);
-        return;
-    }
+    if (Finger* known = find(device, finger)) return engine::InputEvent::touch(Kind::TouchBegan, known->id, location);
     int id = freeId();
     fingers_.push_back(Finger{device, finger, id});
-    touches.touchBegan(id, location);
+    return engine::InputEvent::touch(Kind::TouchBegan, id, location);
 }
 
-void FingerTracker::move(int64_t device, int64_t finger, const engine::Vec2& location,
-                         engine::TouchDispatcher& touches) {
-    if (Finger* known = find(device, finger)) touches.touchMoved(known->id, location);
-}
-
-void FingerTracker::up(int64_t device, int64_t finger, const engine::Vec2& location,
-                       engine::TouchDispatcher& touches) {
+std::optional<engine::InputEvent> FingerTracker::move(int64_t device, int64_t finger, const engine::Vec2& location) {
     Finger* known = find(device, finger);
-    if (!known) return;
+    if (!known) return std::nullopt;
+    return engine::InputEvent::touch(engine::InputEvent::Kind::TouchMoved, known->id, location);
+}
+
+std::optional<engine::InputEvent> FingerTracker::up(int64_t device, int64_t finger, const engine::Vec2& location) {
+    Finger* known = find(device, finger);
+    if (!known) return std::nullopt;
     int id = known->id;
     fingers_.erase(fingers_.begin() + (known - fingers_.data()));
-    touches.touchEnded(id, location);
+    return engine::InputEvent::touch(engine::InputEvent::Kind::TouchEnded, id, location);
 }
 
 }  // namespace skykick::desktop

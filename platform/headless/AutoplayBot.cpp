@@ -6,7 +6,7 @@
 #include "Classes/play/Ball.h"
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/TouchAnywhereMenu.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/InputEvent.h"
 #include "engine/scene/Director.h"
 #include "libs/kvutil/nodes/KvRepeatableSprite.h"
 
@@ -35,7 +35,11 @@ constexpr int kContinueWaitFrames = 75;
 constexpr float kSteerPerPoint = 2.4f / 32.f / 3.f;
 constexpr float kMaxSteer = 40.f;
 
-engine::TouchDispatcher* dispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+// Through the input funnel, as a platform delivers a finger: a recording
+// of the run then holds the bot's touches and replays without the bot.
+void touch(engine::InputEvent::Kind kind, const engine::Vec2& p) {
+    engine::deliverInput(engine::InputEvent::touch(kind, kFingerId, p), nullptr);
+}
 
 }  // namespace
 
@@ -50,18 +54,18 @@ void AutoplayBot::reset() {
 }
 
 void AutoplayBot::touchBegan(const engine::Vec2& p) {
-    dispatcher()->touchBegan(kFingerId, p);
+    touch(engine::InputEvent::Kind::TouchBegan, p);
     fingerDown_ = true;
     fingerAt_ = p;
 }
 
 void AutoplayBot::touchMoved(const engine::Vec2& p) {
-    dispatcher()->touchMoved(kFingerId, p);
+    touch(engine::InputEvent::Kind::TouchMoved, p);
     fingerAt_ = p;
 }
 
 void AutoplayBot::touchEnded(const engine::Vec2& p) {
-    dispatcher()->touchEnded(kFingerId, p);
+    touch(engine::InputEvent::Kind::TouchEnded, p);
     fingerDown_ = false;
 }
 

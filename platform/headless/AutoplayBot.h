@@ -9,7 +9,7 @@ namespace skykick::headless {
 /// A player for the headless runner. Once per frame, before the frame runs,
 /// it looks at what a player sees (where the ball, the camera and the red
 /// line are, whether "Touch to continue..." shows) and moves one finger
-/// through the engine's touch dispatcher, in design points, as a finger
+/// through the engine's input funnel, in design points, as a finger
 /// would: a quick upward swipe through the falling ball while it is below the
 /// red line, steering it back towards the middle, and a tap to continue after
 /// the end of the game. It never touches the game's state. Main thread.

@@ -34,8 +34,9 @@ const char* headlessUsage() {
            "                        [--games N] [--lang CODE] [--size WxH] [--screenshot FILE]\n"
            "                        [--resources DIR] [--input FILE]\n"
            "                        [--screenshot-at FRAME:FILE]... [--audio-out FILE]\n"
-           "                        [--kicks-out FILE] [--verbose]\n"
+           "                        [--kicks-out FILE] [--record FILE] [--verbose]\n"
            "                        [--stats FILE]\n"
+           "       skykick-headless --replay FILE [--data-dir DIR] [--screenshot FILE] ...\n"
            "  --data-dir DIR     writable directory (default: a new temporary directory)\n"
            "  --seed N           srand48 seed before the first frame (default 1)\n"
            "  --frames N         stop after N frames of 1/60 s\n"
@@ -55,6 +56,13 @@ const char* headlessUsage() {
            "                     735 sample frames per game frame (the same run gives\n"
            "                     the same bytes)\n"
            "  --kicks-out FILE   the frame of every kick the game counted, one a line\n"
+           "  --record FILE      write a recording of the run: seed, size, language, the\n"
+           "                     saved files it started from, every input event (the\n"
+           "                     bot's too) with its frame, and how the run ended\n"
+           "  --replay FILE      play a recording back (from skykick or skykick-headless,\n"
+           "                     or a crash folder's recording.txt) into a fresh data\n"
+           "                     directory seeded with its files, and check that it ends\n"
+           "                     with the same files, JSON lines and final frame\n"
            "  --verbose          every log line (also SKYKICK_LOG=debug); by default\n"
            "                     only warnings and errors\n"
            "  --stats FILE       one JSON line per frame: CPU time, draw calls, texture binds, vertices\n"
@@ -64,7 +72,7 @@ const char* headlessUsage() {
 }
 
 bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::string& error) {
-    bool gamesGiven = false;
+    bool gamesGiven = false, seedGiven = false, sizeGiven = false, languageGiven = false, framesGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* {
@@ -89,6 +97,7 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 error = std::string("--seed must be a whole number from 0 to 2147483647, not '") + v + "'";
                 return false;
             }
+            seedGiven = true;
         } else if (arg == "--frames") {
             const char* v = value();
             if (!v) return false;
@@ -96,6 +105,7 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 error = std::string("--frames must be a whole number from 0 to 1000000000, not '") + v + "'";
                 return false;
             }
+            framesGiven = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--games") {
@@ -114,6 +124,7 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             options.language = v;
+            languageGiven = true;
         } else if (arg == "--size") {
             const char* v = value();
             if (!v) return false;
@@ -122,6 +133,7 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                         v + "'";
                 return false;
             }
+            sizeGiven = true;
         } else if (arg == "--screenshot") {
             const char* v = value();
             if (!v) return false;
@@ -170,6 +182,14 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             (arg == "--audio-out" ? options.audioOut : options.kicksOut) = v;
+        } else if (arg == "--record" || arg == "--replay") {
+            const char* v = value();
+            if (!v) return false;
+            if (!*v) {
+                error = arg + " needs a file name";
+                return false;
+            }
+            (arg == "--record" ? options.recordFile : options.replayFile) = v;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -179,6 +199,12 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
             error = "unknown argument: " + arg;
             return false;
         }
+    }
+    if (!options.replayFile.empty() &&
+        (options.autoplay || !options.inputFile.empty() || seedGiven || sizeGiven || languageGiven || framesGiven)) {
+        error = "--replay takes its input, seed, size, language and frames from the recording; "
+                "--autoplay, --input, --seed, --size, --lang and --frames do not go with it";
+        return false;
     }
     if (gamesGiven && !options.autoplay) {
         error = "--games needs --autoplay";

@@ -37,6 +37,10 @@ struct HeadlessOptions {
     std::string audioOut;
     /// Text file of the frames in which the game counted a kick; empty = none.
     std::string kicksOut;
+    /// Recording of the run to write at its end; empty = none.
+    std::string recordFile;
+    /// Recording to play back instead of a bot or a script; empty = none.
+    std::string replayFile;
     /// Every log line on stderr, debug and info included.
     bool verbose = false;
 };

@@ -2,14 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "Classes/DesignResolutionPolicy.h"
 #include "Classes/Director.h"
 #include "Classes/GameApp.h"
 #include "Classes/GameState.h"
@@ -20,10 +24,13 @@
 #include "engine/base/Clock.h"
 #include "engine/base/DeviceRandom.h"
 #include "engine/base/Log.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Language.h"
 #include "engine/render/FrameStatsLog.h"
+#include "engine/platform/RecordingFormat.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
@@ -32,6 +39,7 @@
 #include "engine/scene/TransitionScene.h"
 #include "platform/headless/AutoplayBot.h"
 #include "platform/headless/ScriptedInput.h"
+#include "platform/recording/RunRecording.h"
 #if SKYKICK_HAVE_DESKTOP_SERVICES
 #include "platform/desktop-services/DataDirectoryLock.h"
 #include "platform/desktop-services/DesktopServices.h"
@@ -109,71 +117,132 @@ bool prepareDataDir(const std::string& requested, std::string& dir, std::ostream
     return true;
 }
 
-void printGame(std::ostream& out, long index, const GameState& state, long frames) {
-    out << "{\"game\":" << index << ",\"score\":" << state.getScore() << ",\"highestKick\":" << state.getHighestKick()
-        << ",\"kicks\":" << state.getKicks() << ",\"coinsPickedUp\":" << state.getCoinsPickedUp()
-        << ",\"coinsWon\":" << state.getCoinsWon() << ",\"frames\":" << frames << "}\n";
+// Prints the game's JSON line and answers it (without its newline).
+std::string printGame(std::ostream& out, long index, const GameState& state, long frames) {
+    std::ostringstream line;
+    line << "{\"game\":" << index << ",\"score\":" << state.getScore() << ",\"highestKick\":" << state.getHighestKick()
+         << ",\"kicks\":" << state.getKicks() << ",\"coinsPickedUp\":" << state.getCoinsPickedUp()
+         << ",\"coinsWon\":" << state.getCoinsWon() << ",\"frames\":" << frames << "}";
+    out << line.str() << "\n";
     out.flush();
+    return line.str();
 }
 
-// Draws the running scene into an offscreen surface of the frame's size.
-bool saveScreenshot(const std::string& file, std::ostream& err) {
+// Draws the running scene into an offscreen surface of the frame's size;
+// saves it as a PNG when `file` is given, and hands its pixels (RGBA, rows
+// from the top) to `pixels` when asked.
+bool drawOffscreen(const std::string& file, std::ostream& err, std::vector<uint8_t>* pixels = nullptr) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size frame = director->getFrameSize();
     auto surface = engine::OffscreenSurface::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
     if (!surface || !surface->makeCurrent()) {
-        err << "skykick-headless: no offscreen GL surface for the screenshot\n";
+        err << "skykick-headless: no offscreen GL surface for the frame\n";
         return false;
     }
     auto renderer = engine::createRenderer(engine::RendererKind::GLES2);
     engine::Renderer* previous = director->getRenderer();
     director->setRenderer(renderer.get());
     director->drawScene();
-    bool saved = surface->savePng(file);
+    bool saved = file.empty() || surface->savePng(file);
+    if (pixels) *pixels = surface->readPixels();
     director->setRenderer(previous);
     if (!saved) err << "skykick-headless: cannot write the screenshot '" << file << "'\n";
     return saved;
 }
 
+bool saveScreenshot(const std::string& file, std::ostream& err) { return drawOffscreen(file, err); }
+
 // The scripted finger is finger 2, so it never mixes with the bot's.
 constexpr int kScriptedFinger = 2;
 
-void deliver(const ScriptedEvent& event, GameApp& application) {
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+engine::InputEvent toInputEvent(const ScriptedEvent& event) {
+    using Kind = engine::InputEvent::Kind;
     switch (event.kind) {
-        case ScriptedEvent::Kind::Down:
-            touches->touchBegan(kScriptedFinger, event.point);
-            break;
-        case ScriptedEvent::Kind::Move:
-            touches->touchMoved(kScriptedFinger, event.point);
-            break;
-        case ScriptedEvent::Kind::Up:
-            touches->touchEnded(kScriptedFinger, event.point);
-            break;
-        case ScriptedEvent::Kind::Back:
-            touches->backKey();
-            break;
+        case ScriptedEvent::Kind::Down: return engine::InputEvent::touch(Kind::TouchBegan, kScriptedFinger, event.point);
+        case ScriptedEvent::Kind::Move: return engine::InputEvent::touch(Kind::TouchMoved, kScriptedFinger, event.point);
+        case ScriptedEvent::Kind::Up: return engine::InputEvent::touch(Kind::TouchEnded, kScriptedFinger, event.point);
+        case ScriptedEvent::Kind::Back: return engine::InputEvent::of(Kind::Back);
         case ScriptedEvent::Kind::Tilt: {
             engine::Acceleration reading;
             reading.x = event.tilt;
-            touches->accelerate(reading);
-            break;
+            return engine::InputEvent::accelerate(reading);
         }
-        case ScriptedEvent::Kind::Background:
-            application.applicationDidEnterBackground();
-            break;
-        case ScriptedEvent::Kind::Foreground:
-            application.applicationWillEnterForeground();
-            break;
+        case ScriptedEvent::Kind::Background: return engine::InputEvent::of(Kind::Background);
+        case ScriptedEvent::Kind::Foreground: return engine::InputEvent::of(Kind::Foreground);
     }
+    return engine::InputEvent::of(Kind::Back);
+}
+
+// The command the runner records when it starts a game as the Play button does.
+constexpr const char* kPlayCommand = "play";
+
+// Reads and checks --replay; false with the message already on `err`.
+bool loadReplay(const std::string& file, engine::Recording& recording, std::ostream& err) {
+    std::string text, why;
+    if (!recording::loadRecordingText(file, text, why) || !engine::parseRecording(text, recording, why)) {
+        err << "skykick-headless: cannot replay '" << file << "': " << why << "\n";
+        return false;
+    }
+    for (const auto& frame : recording.steps)
+        for (const engine::Recording::Step& step : frame.second)
+            if (step.kind == engine::Recording::Step::Kind::Command && step.command != kPlayCommand) {
+                err << "skykick-headless: cannot replay '" << file << "': frame " << frame.first
+                    << " asks for an unknown command '" << step.command << "'\n";
+                return false;
+            }
+    if (recording.header.version != recording::programVersion())
+        err << "skykick-headless: '" << file << "' was recorded by version " << recording.header.version
+            << " and is replayed by " << recording::programVersion() << "; it may end differently\n";
+    return true;
+}
+
+// Compares what the replay ended with to what the recorded run ended with.
+bool checkReplay(const engine::Recording& recording, const std::vector<std::string>& outcome, std::ostream& err) {
+    if (recording.crashed) {
+        err << "skykick-headless: the recorded run crashed (" << recording.crashReason << ") in frame "
+            << recording.frames - 1 << "; the replay ran through that frame\n";
+        return true;
+    }
+    bool same = true;
+    for (size_t i = 0; i < std::max(outcome.size(), recording.outcome.size()); ++i) {
+        const std::string expected = i < recording.outcome.size() ? recording.outcome[i] : "(nothing)";
+        const std::string got = i < outcome.size() ? outcome[i] : "(nothing)";
+        if (expected == got) continue;
+        // The window draws its frame itself; a run with no frame to compare is not a difference.
+        if (expected == "pixels - - -" && got.compare(0, 7, "pixels ") == 0) continue;
+        if (same) err << "skykick-headless: the replay ended differently from the recorded run:\n";
+        same = false;
+        err << "  recorded: " << expected << "\n  replayed: " << got << "\n";
+    }
+    if (same)
+        err << "skykick-headless: the replay ended as the recorded run did (" << recording.frames
+            << " frames): the same files, JSON lines and final frame\n";
+    return same;
 }
 
 }  // namespace
 
-int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+int runHeadless(const HeadlessOptions& given, std::ostream& out, std::ostream& err) {
+    HeadlessOptions options = given;
     if (options.verbose) engine::setLogThreshold(engine::LogLevel::Debug);
+    // A replay takes its seed, frame size and language from the recording,
+    // and starts from the files it carries in a fresh data directory.
+    const bool replaying = !options.replayFile.empty();
+    engine::Recording replay;
+    if (replaying) {
+        if (!loadReplay(options.replayFile, replay, err)) return 2;
+        options.seed = replay.header.seed;
+        options.frameWidth = replay.header.frameWidth;
+        options.frameHeight = replay.header.frameHeight;
+        options.language = replay.header.language;
+    }
     std::string dataDir;
     if (!prepareDataDir(options.dataDir, dataDir, err)) return 1;
+    std::string why;
+    if (replaying && !recording::seedDataDirectory(dataDir, replay.header, why)) {
+        err << "skykick-headless: cannot replay '" << options.replayFile << "': " << why << "\n";
+        return 1;
+    }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setWritablePath(dataDir);
@@ -193,7 +262,9 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     // A first start reseeds the game's generator from the clock when it draws
     // the split-test variant; offsetting the fixed clock by the seed keeps
     // --seed meaningful there too.
-    engine::fixWallClock(kFixedWallClock + static_cast<std::time_t>(options.seed));
+    const std::time_t startClock =
+        replaying ? replay.header.clock : kFixedWallClock + static_cast<std::time_t>(options.seed);
+    engine::fixWallClock(startClock);
     // The split test's variant draw follows the seed too, so a first start repeats.
     engine::fixDeviceRandom(static_cast<uint64_t>(options.seed));
 #if SKYKICK_HAVE_DESKTOP_SERVICES
@@ -204,6 +275,18 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         err << "skykick-headless: " << refusal << "\n";
         return 1;
     }
+#endif
+    // Every run is recorded in memory, so a crash leaves a folder that replays it.
+    engine::InputRecorder recorder;
+    recorder.start(recording::describeRun("skykick-headless", options.seed, options.frameWidth, options.frameHeight,
+                                          options.language, startClock, dataDir));
+    const uint64_t analyticsStart = recording::analyticsLogSize(dataDir);
+    engine::InputRecorder::setActive(&recorder);
+    struct RecorderAttachment {
+        ~RecorderAttachment() { engine::InputRecorder::setActive(nullptr); }
+    } recorderAttachment;
+    engine::installCrashReport(dataDir, "skykick-headless");
+#if SKYKICK_HAVE_DESKTOP_SERVICES
     registerDesktopServices(files->getWritablePath());
 #endif
 
@@ -247,15 +330,17 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         return 1;
     }
 
-    const long frameLimit = options.frames >= 0 ? options.frames
-                            : options.autoplay  ? options.games * kMaxFramesPerGame
-                                                : kFramesWithoutAutoplay;
+    const long frameLimit = replaying              ? replay.frames
+                            : options.frames >= 0  ? options.frames
+                            : options.autoplay     ? options.games * kMaxFramesPerGame
+                                                   : kFramesWithoutAutoplay;
     AutoplayBot bot;
     long gamesStarted = 0, gamesFinished = 0;
     GameScreen* current = nullptr;
     bool reported = false;
     long gameFrames = 0;
     bool screenshotsOk = true;
+    std::vector<std::string> gameLines;
 
     engine::FrameStatsLog stats;
     if (!options.statsFile.empty()) {
@@ -276,12 +361,37 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             bot.reset();
         }
         const int kicksBefore = screen ? screen->getGameState().getKicks() : 0;
-        if (options.autoplay) bot.beforeFrame(screen);
-        for (const ScriptedEvent& event : input.eventsAt(frame)) deliver(event, application);
+        if (replaying) {
+            for (const engine::Recording::Step& step : replay.stepsAt(frame)) {
+                switch (step.kind) {
+                    case engine::Recording::Step::Kind::Input: engine::deliverInput(step.input, &application); break;
+                    case engine::Recording::Step::Kind::Clock:
+                        engine::fixWallClock(step.clock);
+                        recorder.wallClock(step.clock);
+                        break;
+                    case engine::Recording::Step::Kind::FrameSize:
+                        recorder.frameSize(step.width, step.height);
+                        refitDesignResolution(director, static_cast<float>(step.width),
+                                              static_cast<float>(step.height));
+                        break;
+                    case engine::Recording::Step::Kind::Command:
+                        recorder.command(step.command);
+                        ::Director::sharedDirector()->onPlay();
+                        break;
+                }
+            }
+        } else {
+            if (options.autoplay) bot.beforeFrame(screen);
+            for (const ScriptedEvent& event : input.eventsAt(frame)) engine::deliverInput(toInputEvent(event), &application);
+        }
+        recording::crashIfAskedAt(frame);
+        // A window's recording has each frame's own length.
+        const float dt = replaying ? replay.frameTime(frame) : kFrameTime;
         auto frameStart = std::chrono::steady_clock::now();
-        director->mainLoop(kFrameTime);
+        director->mainLoop(dt);
         const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-        audio.advance(kFrameSeconds);
+        recorder.frameDone(dt);
+        audio.advance(replaying ? static_cast<double>(dt) : kFrameSeconds);
         if (kicks.is_open() && screen && screen == watch.gameScreen() && screen->getGameState().getKicks() > kicksBefore)
             kicks << frame << "\n";
         if (stats.isOpen())
@@ -293,7 +403,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             GameState state = screen->getGameState();
             if (state.getGameFinished() && !reported) {
                 reported = true;
-                printGame(out, ++gamesFinished, state, gameFrames);
+                gameLines.push_back(printGame(out, ++gamesFinished, state, gameFrames));
             }
         }
         // With the bot, on the main menu the next game starts as the Play
@@ -302,6 +412,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         if (options.autoplay && watch.onMainMenu()) {
             if (gamesFinished >= options.games) break;
             if (gamesStarted == gamesFinished) {
+                recorder.command(kPlayCommand);
                 ::Director::sharedDirector()->onPlay();
                 ++gamesStarted;
             }
@@ -309,7 +420,23 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     }
 
     bool ok = screenshotsOk;
-    if (!options.screenshot.empty() && ok) ok = saveScreenshot(options.screenshot, err);
+    std::vector<uint8_t> finalFrame;
+    const bool checking = replaying || !options.recordFile.empty();
+    if ((!options.screenshot.empty() && ok) || checking) {
+        bool drawn = drawOffscreen(ok ? options.screenshot : std::string(), err, checking ? &finalFrame : nullptr);
+        if (!options.screenshot.empty()) ok = ok && drawn;
+    }
+    if (checking) {
+        std::vector<std::string> outcome =
+            recording::describeOutcome(dataDir, analyticsStart, gameLines, static_cast<int>(director->getFrameSize().width),
+                                       static_cast<int>(director->getFrameSize().height), finalFrame);
+        recorder.finish(outcome);
+        if (!options.recordFile.empty() && !recording::saveRecording(options.recordFile, recorder.text(), why)) {
+            err << "skykick-headless: cannot write --record '" << options.recordFile << "': " << why << "\n";
+            ok = false;
+        }
+        if (replaying && !checkReplay(replay, outcome, err)) ok = false;
+    }
     director->end();
     director->setRenderer(nullptr);
     if (!audio.finish()) {

@@ -2,6 +2,7 @@
 // once, beside the mouse's finger 0.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct Recorder : engine::TouchDelegate {
 
 using skykick::desktop::FingerTracker;
 
+// What the window does with the tracker's events: hands them to the dispatcher.
+void deliverTo(engine::TouchDispatcher& touches, const std::optional<engine::InputEvent>& event) {
+    if (!event) return;
+    switch (event->kind) {
+        case engine::InputEvent::Kind::TouchBegan: touches.touchBegan(event->finger, event->point); break;
+        case engine::InputEvent::Kind::TouchMoved: touches.touchMoved(event->finger, event->point); break;
+        case engine::InputEvent::Kind::TouchEnded: touches.touchEnded(event->finger, event->point); break;
+        default: break;
+    }
+}
+
 TEST(FingerTracker, SeveralFingersAtOnceKeepTheirOwnIds) {
     engine::TouchDispatcher touches;
     Recorder recorder;
@@ -31,15 +43,15 @@ TEST(FingerTracker, SeveralFingersAtOnceKeepTheirOwnIds) {
     FingerTracker fingers;
     const int64_t screen = 5;
     // SDL's finger ids are large and arbitrary; the engine's stay small, from 1.
-    fingers.down(screen, 9001, {10, 0}, touches);
-    fingers.down(screen, 9002, {20, 0}, touches);
+    deliverTo(touches, fingers.down(screen, 9001, {10, 0}));
+    deliverTo(touches, fingers.down(screen, 9002, {20, 0}));
     touches.touchBegan(0, {99, 0});  // the mouse meanwhile
-    fingers.move(screen, 9001, {11, 0}, touches);
-    fingers.up(screen, 9001, {12, 0}, touches);
-    fingers.down(screen, 9003, {30, 0}, touches);  // takes the free id 1 again
-    fingers.move(screen, 9002, {21, 0}, touches);
-    fingers.up(screen, 7, {0, 0}, touches);           // a finger never seen: nothing
-    fingers.move(screen + 1, 9002, {0, 0}, touches);  // same finger id, other device: nothing
+    deliverTo(touches, fingers.move(screen, 9001, {11, 0}));
+    deliverTo(touches, fingers.up(screen, 9001, {12, 0}));
+    deliverTo(touches, fingers.down(screen, 9003, {30, 0}));  // takes the free id 1 again
+    deliverTo(touches, fingers.move(screen, 9002, {21, 0}));
+    deliverTo(touches, fingers.up(screen, 7, {0, 0}));           // a finger never seen: nothing
+    deliverTo(touches, fingers.move(screen + 1, 9002, {0, 0}));  // same finger id, other device: nothing
     EXPECT_EQ(touches.getActiveTouchCount(), 3u);
     EXPECT_EQ(fingers.fingersDown(), 2u);
     EXPECT_EQ(recorder.phases,

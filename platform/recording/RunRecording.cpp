@@ -1,0 +1,220 @@
+#include "platform/recording/RunRecording.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/RecordingFormat.h"
+
+#ifndef SKYKICK_VERSION
+#define SKYKICK_VERSION "unknown"
+#endif
+
+namespace skykick::recording {
+
+namespace {
+
+// A recording of hours of play stays far below this; a bigger file is not one.
+constexpr std::streamoff kMaxRecordingBytes = 512LL * 1024 * 1024;
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+    return !in.bad();
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+bool isRecordedName(const std::string& name) {
+    for (const std::string& known : recordedFileNames())
+        if (known == name) return true;
+    return false;
+}
+
+std::string hex(uint64_t value) {
+    char text[17];
+    engine::formatHex64(value, text);
+    return text;
+}
+
+}  // namespace
+
+const std::vector<std::string>& recordedFileNames() {
+    static const std::vector<std::string> kNames = {"player.protobuf",     "ownedItems.proto", "splittest.protobuf",
+                                                    "analytics.protobuff", "social.protobuf",  "friends-inbox.txt",
+                                                    "leaderboard.txt"};
+    return kNames;
+}
+
+const char* programVersion() { return SKYKICK_VERSION; }
+
+engine::RecordingHeader describeRun(const std::string& program, long seed, int frameWidth, int frameHeight,
+                                    const std::string& language, std::time_t clock, const std::string& dataDir) {
+    engine::RecordingHeader header;
+    header.program = program;
+    header.version = programVersion();
+    header.seed = seed;
+    header.frameWidth = frameWidth;
+    header.frameHeight = frameHeight;
+    header.language = language.empty() ? "en" : language;
+    header.clock = clock;
+    for (const std::string& name : recordedFileNames()) {
+        std::string bytes;
+        struct stat st;
+        const std::string path = join(dataDir, name);
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (readWholeFile(path, bytes)) header.records.emplace_back(name, bytes);
+    }
+    return header;
+}
+
+uint64_t analyticsLogSize(const std::string& dataDir) {
+    struct stat st;
+    if (::stat(join(dataDir, kAnalyticsLogName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+std::vector<std::string> describeOutcome(const std::string& dataDir, uint64_t analyticsStart,
+                                         const std::vector<std::string>& gameLines, int width, int height,
+                                         const std::vector<uint8_t>& rgba) {
+    std::vector<std::string> lines;
+    for (const std::string& line : gameLines) lines.push_back("game " + line);
+    for (const std::string& name : recordedFileNames()) {
+        std::string bytes;
+        struct stat st;
+        const std::string path = join(dataDir, name);
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !readWholeFile(path, bytes)) {
+            lines.push_back("file " + name + " -1 -");
+            continue;
+        }
+        lines.push_back("file " + name + " " + std::to_string(bytes.size()) + " " +
+                        hex(engine::fnv1a(bytes.data(), bytes.size())));
+    }
+    std::string log;
+    readWholeFile(join(dataDir, kAnalyticsLogName), log);
+    log = analyticsStart < log.size() ? log.substr(analyticsStart) : std::string();
+    lines.push_back(std::string("jsonl ") + kAnalyticsLogName + " " + std::to_string(log.size()) + " " +
+                    hex(engine::fnv1a(log.data(), log.size())));
+    if (width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4) {
+        // Colours only: a window's frame has no alpha of its own.
+        uint64_t hash = engine::kFnvOffset;
+        for (size_t i = 0; i < rgba.size(); i += 4) hash = engine::fnv1a(&rgba[i], 3, hash);
+        lines.push_back("pixels " + std::to_string(width) + " " + std::to_string(height) + " " + hex(hash));
+    } else {
+        lines.push_back("pixels - - -");
+    }
+    return lines;
+}
+
+bool saveRecording(const std::string& path, const std::string& text, std::string& error) {
+    // A temporary name of this process beside the file, renamed over it when whole.
+    const std::string temporary = path + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool loadRecordingText(const std::string& path, std::string& text, std::string& error) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a file";
+        return false;
+    }
+    if (st.st_size > kMaxRecordingBytes) {
+        error = "too large to be a recording";
+        return false;
+    }
+    if (!readWholeFile(path, text)) {
+        error = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+bool seedDataDirectory(const std::string& dataDir, const engine::RecordingHeader& header, std::string& error) {
+    if (::mkdir(dataDir.c_str(), 0755) != 0 && errno != EEXIST) {
+        error = "cannot make " + dataDir + ": " + std::strerror(errno);
+        return false;
+    }
+    DIR* dir = ::opendir(dataDir.c_str());
+    if (!dir) {
+        error = "cannot open " + dataDir + ": " + std::strerror(errno);
+        return false;
+    }
+    bool empty = true;
+    while (struct dirent* entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) empty = false;
+    ::closedir(dir);
+    if (!empty) {
+        error = dataDir + " is not empty; a replay starts from a fresh data directory";
+        return false;
+    }
+    for (const auto& record : header.records) {
+        if (!isRecordedName(record.first)) {
+            error = "the recording carries an unknown file '" + record.first + "'";
+            return false;
+        }
+        std::ofstream out(join(dataDir, record.first), std::ios::binary);
+        out.write(record.second.data(), static_cast<std::streamsize>(record.second.size()));
+        out.close();
+        if (!out) {
+            error = "cannot write " + record.first + " into " + dataDir;
+            return false;
+        }
+    }
+    return true;
+}
+
+void crashIfAskedAt(long frame) {
+    static const long crashFrame = [] {
+        const char* value = std::getenv("SKYKICK_TEST_CRASH_AT_FRAME");
+        if (!value || !*value) return -1L;
+        char* end = nullptr;
+        long n = std::strtol(value, &end, 10);
+        return (*end == '\0' && n >= 0) ? n : -1L;
+    }();
+    if (frame != crashFrame) return;
+    // Read at run time, so the compiler cannot see the null and turn the
+    // store into a trap of its own.
+    static volatile uintptr_t nowhere = 0;
+    *reinterpret_cast<volatile int*>(nowhere) = 1;
+}
+
+}  // namespace skykick::recording
