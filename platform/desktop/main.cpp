@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     bool recordingSaved = true;
     if (!options.recordFile.empty()) {
         window.setLastFrameObserver([&](int width, int height, const std::vector<uint8_t>& rgba) {
-            recorder.finish(skykick::recording::describeOutcome(dataDir, analyticsStart, {}, width, height, rgba));
+            recorder.finish(
+                skykick::recording::describeOutcome(dataDir, analyticsStart, {}, width, height, rgba, true));
             std::string why;
             if (!skykick::recording::saveRecording(options.recordFile, recorder.text(), why)) {
                 engine::logError("cannot write --record '%s': %s", options.recordFile.c_str(), why.c_str());

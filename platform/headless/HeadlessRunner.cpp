@@ -197,26 +197,48 @@ bool loadReplay(const std::string& file, engine::Recording& recording, std::ostr
 }
 
 // Compares what the replay ended with to what the recorded run ended with.
-bool checkReplay(const engine::Recording& recording, const std::vector<std::string>& outcome, std::ostream& err) {
+bool checkReplay(const engine::Recording& recording, const std::vector<std::string>& outcome, int width, int height,
+                 const std::vector<uint8_t>& finalFrame, std::ostream& err) {
     if (recording.crashed) {
         err << "skykick-headless: the recorded run crashed (" << recording.crashReason << ") in frame "
             << recording.frames - 1 << "; the replay ran through that frame\n";
         return true;
     }
     bool same = true;
-    for (size_t i = 0; i < std::max(outcome.size(), recording.outcome.size()); ++i) {
-        const std::string expected = i < recording.outcome.size() ? recording.outcome[i] : "(nothing)";
-        const std::string got = i < outcome.size() ? outcome[i] : "(nothing)";
+    // The frame a window keeps is looked at only where the colours differ.
+    std::vector<std::string> expectedLines;
+    for (const std::string& line : recording.outcome)
+        if (line.compare(0, 6, "frame ") != 0) expectedLines.push_back(line);
+    // The window prints no JSON line per game: a replay of its run has nothing to compare its own with.
+    const bool recordedGames = recording.header.program != "skykick";
+    std::vector<std::string> gotLines;
+    for (const std::string& line : outcome)
+        if (recordedGames || line.compare(0, 5, "game ") != 0) gotLines.push_back(line);
+    std::string rounding;
+    for (size_t i = 0; i < std::max(gotLines.size(), expectedLines.size()); ++i) {
+        const std::string expected = i < expectedLines.size() ? expectedLines[i] : "(nothing)";
+        const std::string got = i < gotLines.size() ? gotLines[i] : "(nothing)";
         if (expected == got) continue;
-        // The window draws its frame itself; a run with no frame to compare is not a difference.
+        // A run with no frame to compare is not a difference.
         if (expected == "pixels - - -" && got.compare(0, 7, "pixels ") == 0) continue;
+        if (expected.compare(0, 7, "pixels ") == 0 && got.compare(0, 7, "pixels ") == 0) {
+            std::string verdict;
+            if (recording::sameFrameUpToRounding(recording.outcome, width, height, finalFrame, verdict)) {
+                rounding = " (" + verdict + ": the window's GL surface rounds a few edges differently)";
+                continue;
+            }
+            if (same) err << "skykick-headless: the replay ended differently from the recorded run:\n";
+            same = false;
+            err << "  the final frame: " << verdict << "\n";
+            continue;
+        }
         if (same) err << "skykick-headless: the replay ended differently from the recorded run:\n";
         same = false;
         err << "  recorded: " << expected << "\n  replayed: " << got << "\n";
     }
     if (same)
         err << "skykick-headless: the replay ended as the recorded run did (" << recording.frames
-            << " frames): the same files, JSON lines and final frame\n";
+            << " frames): the same files, JSON lines and final frame" << rounding << "\n";
     return same;
 }
 
@@ -435,7 +457,9 @@ int runHeadless(const HeadlessOptions& given, std::ostream& out, std::ostream& e
             err << "skykick-headless: cannot write --record '" << options.recordFile << "': " << why << "\n";
             ok = false;
         }
-        if (replaying && !checkReplay(replay, outcome, err)) ok = false;
+        if (replaying && !checkReplay(replay, outcome, static_cast<int>(director->getFrameSize().width),
+                                      static_cast<int>(director->getFrameSize().height), finalFrame, err))
+            ok = false;
     }
     director->end();
     director->setRenderer(nullptr);

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,9 @@ namespace {
 
 // A recording of hours of play stays far below this; a bigger file is not one.
 constexpr std::streamoff kMaxRecordingBytes = 512LL * 1024 * 1024;
+// The rounding a window's GL surface and the offscreen one may differ by.
+constexpr int kRoundingLevels = 1;
+constexpr size_t kRoundedPixelsPerPixel = 500;
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -89,7 +94,7 @@ uint64_t analyticsLogSize(const std::string& dataDir) {
 
 std::vector<std::string> describeOutcome(const std::string& dataDir, uint64_t analyticsStart,
                                          const std::vector<std::string>& gameLines, int width, int height,
-                                         const std::vector<uint8_t>& rgba) {
+                                         const std::vector<uint8_t>& rgba, bool keepFrame) {
     std::vector<std::string> lines;
     for (const std::string& line : gameLines) lines.push_back("game " + line);
     for (const std::string& name : recordedFileNames()) {
@@ -113,10 +118,57 @@ std::vector<std::string> describeOutcome(const std::string& dataDir, uint64_t an
         uint64_t hash = engine::kFnvOffset;
         for (size_t i = 0; i < rgba.size(); i += 4) hash = engine::fnv1a(&rgba[i], 3, hash);
         lines.push_back("pixels " + std::to_string(width) + " " + std::to_string(height) + " " + hex(hash));
+        if (keepFrame) {
+            std::string rgb;
+            rgb.reserve(rgba.size() / 4 * 3);
+            for (size_t i = 0; i < rgba.size(); i += 4) rgb.append(reinterpret_cast<const char*>(&rgba[i]), 3);
+            uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
+            std::string packed(packedSize, '\0');
+            if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rgb.data()),
+                          static_cast<uLong>(rgb.size()), Z_BEST_COMPRESSION) == Z_OK) {
+                packed.resize(packedSize);
+                lines.push_back("frame " + std::to_string(width) + " " + std::to_string(height) + " " +
+                                engine::encodeBase64(packed));
+            }
+        }
     } else {
         lines.push_back("pixels - - -");
     }
     return lines;
+}
+
+bool sameFrameUpToRounding(const std::vector<std::string>& outcome, int width, int height,
+                           const std::vector<uint8_t>& rgba, std::string& verdict) {
+    const std::string wanted = "frame " + std::to_string(width) + " " + std::to_string(height) + " ";
+    const std::string* kept = nullptr;
+    for (const std::string& line : outcome)
+        if (line.compare(0, wanted.size(), wanted) == 0) kept = &line;
+    std::string packed;
+    if (!kept || !engine::decodeBase64(kept->substr(wanted.size()), packed)) {
+        verdict = "the recording keeps no frame of this size to compare";
+        return false;
+    }
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::string rgb(pixels * 3, '\0');
+    uLongf size = static_cast<uLongf>(rgb.size());
+    if (uncompress(reinterpret_cast<Bytef*>(&rgb[0]), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        size != rgb.size() || rgba.size() != pixels * 4) {
+        verdict = "the recorded frame is damaged";
+        return false;
+    }
+    size_t differing = 0;
+    int largest = 0;
+    for (size_t p = 0; p < pixels; ++p) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(static_cast<unsigned char>(rgb[p * 3 + c])) - int(rgba[p * 4 + c])));
+        if (most > 0) ++differing;
+        largest = std::max(largest, most);
+    }
+    verdict = std::to_string(differing) + " of " + std::to_string(pixels) + " pixels differ, by up to " +
+              std::to_string(largest) + " level" + (largest == 1 ? "" : "s");
+    return largest <= kRoundingLevels && differing * kRoundedPixelsPerPixel <= pixels;
 }
 
 bool saveRecording(const std::string& path, const std::string& text, std::string& error) {

@@ -35,12 +35,22 @@ uint64_t analyticsLogSize(const std::string& dataDir);
 ///     file NAME SIZE HASH              each file of recordedFileNames() (size -1: none)
 ///     jsonl analytics-log.jsonl SIZE HASH   the analytics lines written during the run
 ///     pixels W H HASH                  the final frame's colours (RGB, rows from the top)
+///     frame W H BASE64                 with `keepFrame`: those colours themselves (zlib)
 ///
 /// `analyticsStart` is the analytics log's size when the run started;
-/// `rgba` may be empty (no frame could be drawn).
+/// `rgba` may be empty (no frame could be drawn). The window keeps its
+/// frame: its GL surface and the offscreen one of a replay may round a few
+/// edge pixels of a frame drawn at a fractional scale one level apart.
 std::vector<std::string> describeOutcome(const std::string& dataDir, uint64_t analyticsStart,
                                          const std::vector<std::string>& gameLines, int width, int height,
-                                         const std::vector<uint8_t>& rgba);
+                                         const std::vector<uint8_t>& rgba, bool keepFrame = false);
+
+/// Whether a replay's final frame (`rgba`, rows from the top) is the frame
+/// kept in `outcome` (its `frame` line) up to that rounding: no colour more
+/// than one level apart, on at most one pixel in 500. `verdict` says how
+/// many pixels differ and by how much, or why there is nothing to compare.
+bool sameFrameUpToRounding(const std::vector<std::string>& outcome, int width, int height,
+                           const std::vector<uint8_t>& rgba, std::string& verdict);
 
 /// Writes the recording `text` to `path` (whole, or not at all). False with
 /// the reason in `error`.
