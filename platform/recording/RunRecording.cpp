@@ -1,7 +1,6 @@
 #include "platform/recording/RunRecording.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -10,10 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/platform/RecordingFormat.h"
+#include "engine/platform/SafeFile.h"
 
 #ifndef SKYKICK_VERSION
 #define SKYKICK_VERSION "unknown"
@@ -24,18 +23,16 @@ namespace skykick::recording {
 namespace {
 
 // A recording of hours of play stays far below this; a bigger file is not one.
-constexpr std::streamoff kMaxRecordingBytes = 512LL * 1024 * 1024;
+constexpr size_t kMaxRecordingBytes = 512u * 1024 * 1024;
 // The rounding a window's GL surface and the offscreen one may differ by.
 constexpr int kRoundingLevels = 1;
 constexpr size_t kRoundedPixelsPerPixel = 500;
 
+// A saved file as a recording carries it; the same cap as a recording's reader.
+constexpr size_t kMaxRecordedFileBytes = 64u * 1024 * 1024;
+
 bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return !in.bad();
+    return engine::readFileBounded(path, kMaxRecordedFileBytes, bytes) == engine::ReadOutcome::Read;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -78,10 +75,15 @@ engine::RecordingHeader describeRun(const std::string& program, long seed, int f
     header.clock = clock;
     for (const std::string& name : recordedFileNames()) {
         std::string bytes;
-        struct stat st;
-        const std::string path = join(dataDir, name);
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (readWholeFile(path, bytes)) header.records.emplace_back(name, bytes);
+        switch (engine::readFileBounded(join(dataDir, name), kMaxRecordedFileBytes, bytes)) {
+            case engine::ReadOutcome::Read: header.records.emplace_back(name, bytes); break;
+            case engine::ReadOutcome::Missing: break;
+            default:
+                engine::logWarning("recording: %s cannot be kept in the recording (unreadable, or over %zu MiB); "
+                                   "its replay starts without it",
+                                   name.c_str(), kMaxRecordedFileBytes >> 20);
+                break;
+        }
     }
     return header;
 }
@@ -172,52 +174,21 @@ bool sameFrameUpToRounding(const std::vector<std::string>& outcome, int width, i
 }
 
 bool saveRecording(const std::string& path, const std::string& text, std::string& error) {
-    // A temporary name of this process beside the file, renamed over it when whole.
-    const std::string temporary = path + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (engine::writeFileAtomically(path, text)) return true;
+    error = "it could not be written whole (the warning above says why)";
+    return false;
 }
 
 bool loadRecordingText(const std::string& path, std::string& text, std::string& error) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        error = std::strerror(errno);
-        return false;
+    std::string reason;
+    switch (engine::readFileBounded(path, kMaxRecordingBytes, text, &reason)) {
+        case engine::ReadOutcome::Read: return true;
+        case engine::ReadOutcome::Truncated: error = "too large to be a recording"; return false;
+        case engine::ReadOutcome::Missing: error = "there is no such file"; return false;
+        case engine::ReadOutcome::NotAFile: error = "not a file"; return false;
+        case engine::ReadOutcome::Unreadable: error = "it cannot be read: " + reason; return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        error = "not a file";
-        return false;
-    }
-    if (st.st_size > kMaxRecordingBytes) {
-        error = "too large to be a recording";
-        return false;
-    }
-    if (!readWholeFile(path, text)) {
-        error = std::strerror(errno ? errno : EIO);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool seedDataDirectory(const std::string& dataDir, const engine::RecordingHeader& header, std::string& error) {
@@ -243,10 +214,7 @@ bool seedDataDirectory(const std::string& dataDir, const engine::RecordingHeader
             error = "the recording carries an unknown file '" + record.first + "'";
             return false;
         }
-        std::ofstream out(join(dataDir, record.first), std::ios::binary);
-        out.write(record.second.data(), static_cast<std::streamsize>(record.second.size()));
-        out.close();
-        if (!out) {
+        if (!engine::writeFileAtomically(join(dataDir, record.first), record.second)) {
             error = "cannot write " + record.first + " into " + dataDir;
             return false;
         }
