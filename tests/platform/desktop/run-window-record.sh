@@ -28,6 +28,8 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 unset SKYKICK_TEST_CRASH_AT_FRAME
+# Under AddressSanitizer the program's own crash handler must be let in.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allow_user_segv_handler=1"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

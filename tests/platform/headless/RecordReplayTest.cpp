@@ -51,8 +51,16 @@ Outcome headless(const skykick::test::TempDir& scratch, std::vector<std::string>
     posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("SKYKICK_TEST_CRASH_AT_FRAME=", 0) != 0) env.push_back(*e);
+    std::string asan = "ASAN_OPTIONS=";
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+            asan = entry + ":";
+        else if (entry.rfind("SKYKICK_TEST_CRASH_AT_FRAME=", 0) != 0)
+            env.push_back(entry);
+    }
+    // Under AddressSanitizer the program's own crash handler must be let in.
+    env.push_back(asan + "allow_user_segv_handler=1");
     if (crashAtFrame >= 0) env.push_back("SKYKICK_TEST_CRASH_AT_FRAME=" + std::to_string(crashAtFrame));
     args.insert(args.begin(), SKYKICK_HEADLESS_BIN);
     std::vector<char*> argv, envp;
