@@ -105,7 +105,8 @@ private:
 
     static constexpr int kFixedBits = 32;
     static constexpr uint64_t kFixedOne = uint64_t(1) << kFixedBits;
-    static constexpr size_t kQueueSize = 512;
+    // Seconds of a busy game's requests, should the audio thread stall.
+    static constexpr size_t kQueueSize = 2048;
     static constexpr int kBlockFrames = 256;
 
     CommandQueue<Request, kQueueSize> requests_;
