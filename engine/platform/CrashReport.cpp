@@ -16,6 +16,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/InputRecorder.h"
+#include "engine/platform/RecordingFormat.h"
 
 namespace engine {
 
@@ -44,14 +45,8 @@ size_t put(char* out, size_t at, size_t capacity, const char* text) {
 
 size_t putNumber(char* out, size_t at, size_t capacity, long value, int width) {
     char digits[24];
-    int n = 0;
-    unsigned long v = value < 0 ? 0 : static_cast<unsigned long>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && n < 23);
-    while (n < width && n < 23) digits[n++] = '0';
-    while (n > 0 && at + 1 < capacity) out[at++] = digits[--n];
+    size_t n = formatDecimal(value, digits, width);
+    for (size_t i = 0; i < n && at + 1 < capacity; ++i) out[at++] = digits[i];
     out[at] = '\0';
     return at;
 }
@@ -175,7 +170,7 @@ void onCrash(int signal) {
 void onAssertion(const char* text) {
     if (assertionReported) return;
     assertionReported = true;
-    std::string folder = writeCrashReport("assertion");
+    std::string folder = writeCrashReport("assertion", text);
     if (!folder.empty()) logError("a failed assertion (%s) is written up in %s", text, folder.c_str());
 }
 
@@ -203,9 +198,9 @@ void installCrashReport(const std::string& directory, const std::string& program
     setAssertionListener(onAssertion);
 }
 
-std::string writeCrashReport(const char* reason) {
+std::string writeCrashReport(const char* reason, const char* detail) {
     char folder[4200];
-    if (!writeFolder(reason, nullptr, folder, sizeof folder)) return std::string();
+    if (!writeFolder(reason, detail, folder, sizeof folder)) return std::string();
     return folder;
 }
 

@@ -15,8 +15,9 @@ namespace engine {
 /// Main thread, once at start; `program` prefixes the stderr line.
 void installCrashReport(const std::string& directory, const std::string& program);
 
-/// Writes a crash folder now (not from a signal handler) for `reason`;
-/// answers its path, empty when it could not be written.
-std::string writeCrashReport(const char* reason);
+/// Writes a crash folder now (not from a signal handler) for `reason` (one
+/// word), with `detail` (a line of text, may be nullptr) in its backtrace
+/// file; answers its path, empty when it could not be written.
+std::string writeCrashReport(const char* reason, const char* detail = nullptr);
 
 }  // namespace engine

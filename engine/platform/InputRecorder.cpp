@@ -31,19 +31,6 @@ bool writeAll(int fd, const char* bytes, size_t size) {
     return true;
 }
 
-// Decimal digits of a non-negative number into `out`; answers the length.
-size_t formatDecimal(long value, char* out) {
-    char digits[24];
-    size_t n = 0;
-    unsigned long v = value < 0 ? 0 : static_cast<unsigned long>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && n < sizeof digits);
-    for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
-    return n;
-}
-
 std::string formatFloat(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));

@@ -340,6 +340,19 @@ void formatHex64(uint64_t value, char* out) {
     out[16] = '\0';
 }
 
+size_t formatDecimal(long value, char* out, int width) {
+    char digits[24];
+    int n = 0;
+    unsigned long v = value < 0 ? 0 : static_cast<unsigned long>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0 && n < 23);
+    while (n < width && n < 23) digits[n++] = '0';
+    for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+    return static_cast<size_t>(n);
+}
+
 std::string encodeBase64(const std::string& bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);

@@ -80,6 +80,10 @@ constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 uint64_t fnv1a(const void* bytes, size_t size, uint64_t hash = kFnvOffset);
 /// `value` as 16 lowercase hex digits into `out` (17 bytes with the NUL). Async-signal-safe.
 void formatHex64(uint64_t value, char* out);
+/// The decimal digits of `value` (negative counts as 0), padded with zeros
+/// to `width`, into `out` (at least 24 bytes; no NUL). Answers how many.
+/// Async-signal-safe.
+size_t formatDecimal(long value, char* out, int width = 1);
 
 std::string encodeBase64(const std::string& bytes);
 /// False for anything but standard padded base64.

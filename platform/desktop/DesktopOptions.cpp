@@ -59,14 +59,6 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::st
             const char* v = value("--resources");
             if (!v) return false;
             options.resourceDir = v;
-        } else if (arg == "--record") {
-            const char* v = value("--record");
-            if (!v) return false;
-            if (!*v) {
-                error = "--record needs a file name";
-                return false;
-            }
-            options.recordFile = v;
         } else if (arg == "--frames") {
             const char* v = value("--frames");
             if (!v) return false;
@@ -79,14 +71,14 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::st
             options.frames = n;
         } else if (arg == "--verbose") {
             options.verbose = true;
-        } else if (arg == "--stats") {
-            const char* v = value("--stats");
+        } else if (arg == "--stats" || arg == "--record") {
+            const char* v = value(arg.c_str());
             if (!v) return false;
             if (!*v) {
-                error = "--stats needs a file name";
+                error = arg + " needs a file name";
                 return false;
             }
-            options.statsFile = v;
+            (arg == "--stats" ? options.statsFile : options.recordFile) = v;
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;

@@ -27,6 +27,15 @@ bool isLanguageCode(const std::string& code) {
     return true;
 }
 
+// The options that name a file to write or to read; none may be empty.
+std::string* fileOption(HeadlessOptions& options, const std::string& arg) {
+    if (arg == "--audio-out") return &options.audioOut;
+    if (arg == "--kicks-out") return &options.kicksOut;
+    if (arg == "--record") return &options.recordFile;
+    if (arg == "--replay") return &options.replayFile;
+    return nullptr;
+}
+
 }  // namespace
 
 const char* headlessUsage() {
@@ -174,22 +183,14 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             options.screenshotsAt.emplace_back(frame, request.substr(colon + 1));
-        } else if (arg == "--audio-out" || arg == "--kicks-out") {
+        } else if (std::string* file = fileOption(options, arg)) {
             const char* v = value();
             if (!v) return false;
             if (!*v) {
                 error = arg + " needs a file name";
                 return false;
             }
-            (arg == "--audio-out" ? options.audioOut : options.kicksOut) = v;
-        } else if (arg == "--record" || arg == "--replay") {
-            const char* v = value();
-            if (!v) return false;
-            if (!*v) {
-                error = arg + " needs a file name";
-                return false;
-            }
-            (arg == "--record" ? options.recordFile : options.replayFile) = v;
+            *file = v;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -6,12 +6,18 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/platform/CrashReport.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/RecordingFormat.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -191,6 +197,38 @@ TEST(InputRecorder, ADamagedRecordingIsRefusedWithAReason) {
         EXPECT_FALSE(engine::parseRecording(c.text, r, error)) << c.name;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     }
+}
+
+// The engine's assertion goes on with the game, but the first one of a run
+// is written up like a crash, with its text beside the backtrace.
+TEST(CrashReport, TheFirstFailedAssertionIsWrittenUpAndPlayGoesOn) {
+    skykick::test::TempDir data;
+    engine::InputRecorder recorder;
+    recordSample(recorder);
+    engine::InputRecorder::setActive(&recorder);
+    engine::installCrashReport(data.path(), "skykick-test");
+    ENGINE_ASSERT(1 + 1 == 3, "the ball has no body");
+    ENGINE_ASSERT(false, "a second one");
+    engine::setAssertionListener(nullptr);
+    engine::InputRecorder::setActive(nullptr);
+
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].filename().string().rfind("crash-", 0), 0u) << folders[0];
+    auto slurp = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    engine::Recording r;
+    std::string error;
+    ASSERT_TRUE(engine::parseRecording(slurp(folders[0] / "recording.txt"), r, error)) << error;
+    EXPECT_TRUE(r.crashed);
+    EXPECT_EQ(r.crashReason, "assertion");
+    EXPECT_EQ(r.frames, 4);
+    EXPECT_NE(slurp(folders[0] / "backtrace.txt").find("the ball has no body"), std::string::npos);
 }
 
 }  // namespace

@@ -11,22 +11,10 @@ protoc="$2"
 schema_dir="$3"
 out="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/xvfb-session.sh"
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
 mkdir -p "$out" "$work/fb"
-display=":$(( 500 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp -fbdir "$work/fb" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY="$display" SDL_VIDEODRIVER=x11
+start_xvfb -fbdir "$work/fb"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 shot() { python3 "$here/xwd-to-png.py" "$work/fb/Xvfb_screen0" "$out/$1.png"; }

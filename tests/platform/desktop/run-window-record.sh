@@ -11,22 +11,11 @@ headless="$2"
 protoc="$3"
 schema_dir="$4"
 out="$5"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(cd "$(dirname "$0")" && pwd)/xvfb-session.sh"
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 0; }
 mkdir -p "$out"
-display=":$(( 100 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+start_xvfb
+export SDL_AUDIODRIVER=dummy
 unset SKYKICK_TEST_CRASH_AT_FRAME
 # Under AddressSanitizer the program's own crash handler must be let in.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allow_user_segv_handler=1"

@@ -1,0 +1,21 @@
+# Sourced by the window tests: a work folder and a private X server (Xvfb)
+# for one test. Both go when the test ends, with the game if it still runs
+# (keep its pid in game_pid). start_xvfb [ARGS...] starts the server (ARGS go
+# to Xvfb) and exports DISPLAY and SDL_VIDEODRIVER=x11 (with no DISPLAY SDL
+# would quietly fall back to an offscreen driver).
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb() {
+  display=":$(( 100 + RANDOM % 800 ))"
+  Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  export DISPLAY="$display" SDL_VIDEODRIVER=x11
+}
