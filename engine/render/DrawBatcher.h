@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/DrawCommand.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
 
 class GLProgram;
 class Texture2D;
-struct DrawCommand;
 
 /// The world box around a box (minX, minY)–(maxX, maxY) of a node's space:
 /// the box around its four corners under `t`. In and out in place.

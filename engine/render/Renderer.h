@@ -5,6 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawBatcher.h"
+#include "engine/render/DrawCommand.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -19,52 +20,6 @@ enum class RendererKind {
     /// OpenGL ES 2.0 on the context current when the renderer is made (a
     /// desktop window or an `OffscreenSurface`).
     GLES2,
-};
-
-/// One draw call: vertex arrays drawn with a program, a texture and a blend
-/// function, in the space of a node whose node-to-world transform is given.
-///
-/// The arrays are read during `Renderer::draw` only; the caller keeps them.
-/// Attribute 0 is the position (2 floats, points), 1 the colour (4 bytes,
-/// normalised) and 2 the texture coordinate (2 floats). With `stride` 0 each
-/// array is tightly packed; interleaved arrays (`Vertex`) give its size.
-/// `first`/`count` pick the vertices drawn; with `indices` set, `count`
-/// indices are drawn instead (starting at `first` in the index array).
-struct DrawCommand {
-    /// nullptr: the program under "ShaderPositionTextureColor".
-    GLProgram* program = nullptr;
-    /// nullptr: a plain white texture (untextured colour).
-    Texture2D* texture = nullptr;
-    BlendFunc blend = BlendFunc::premultiplied();
-    Primitive primitive = Primitive::TriangleStrip;
-    const Vec2* positions = nullptr;
-    const Color4B* colors = nullptr;
-    const Tex2F* texCoords = nullptr;
-    int stride = 0;
-    int first = 0;
-    int count = 0;
-    const uint16_t* indices = nullptr;
-    /// Node-to-world transform; the backend sends projection × this as the
-    /// built-in MVP uniform.
-    AffineTransform transform;
-    /// Optional: a world rectangle the vertices are known to lie in, which
-    /// spares the renderer from measuring them (a box that is too large only
-    /// joins fewer commands). A command with bounds is taken as not clear.
-    const Rect* worldBounds = nullptr;
-
-    /// A command over an interleaved array of `Vertex`.
-    static DrawCommand fromVertices(const Vertex* vertices, int count, Primitive primitive,
-                                    const AffineTransform& transform) {
-        DrawCommand c;
-        c.positions = &vertices->position;
-        c.colors = &vertices->color;
-        c.texCoords = &vertices->texCoord;
-        c.stride = static_cast<int>(sizeof(Vertex));
-        c.count = count;
-        c.primitive = primitive;
-        c.transform = transform;
-        return c;
-    }
 };
 
 /// The rendering backend seen by nodes. Two implementations exist: OpenGL
