@@ -116,13 +116,8 @@ void ShopTableCell::setActiveHole(int activeLevel, int count) {
 }
 
 void ShopTableCell::setBonusType(int type) {
-    engine::Texture2D* texture =
-        engine::TextureCache::getInstance()->addImage(spriteFilenameForItem(type));
-    if (!texture) return;
-    icon_->setTexture(texture);
     // The icons are not all the same size: show the whole new picture.
-    const engine::Size size = texture->getContentSize();
-    icon_->setTextureRect(engine::Rect(0, 0, size.width, size.height));
+    if (!icon_->setPicture(spriteFilenameForItem(type))) return;
     Layout(icon_).centerOfRect(kIconRect).setPosition();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureSheets.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -61,6 +62,8 @@ std::string TextureCache::keyFor(const std::string& file) const {
 
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
+    // A picture packed into a sheet is drawn from the sheet's texture.
+    if (const PictureSheets::Piece* piece = PictureSheets::getInstance()->find(file)) return addImage(piece->sheet);
     std::string key = keyFor(file);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
@@ -100,7 +103,9 @@ void TextureCache::addImages(const std::vector<std::string>& files) {
         std::string error;
     };
     std::vector<Job> jobs;
-    for (const std::string& file : files) {
+    for (const std::string& name : files) {
+        const PictureSheets::Piece* piece = PictureSheets::getInstance()->find(name);
+        const std::string& file = piece ? piece->sheet : name;
         if (file.empty()) continue;
         std::string key = keyFor(file);
         if (textures_.count(key) || unusable_.count(key)) continue;
@@ -142,6 +147,8 @@ void TextureCache::addImages(const std::vector<std::string>& files) {
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& file) const {
+    if (const PictureSheets::Piece* piece = PictureSheets::getInstance()->find(file))
+        return textureForKey(piece->sheet);
     auto it = textures_.find(keyFor(file));
     if (it != textures_.end()) return it->second;
     auto direct = textures_.find(file);
@@ -191,6 +198,7 @@ size_t TextureCache::dropUploadedPixels() {
 }
 
 void TextureCache::removeAllTextures() {
+    PictureSheets::getInstance()->reset();
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();
     unusable_.clear();

@@ -26,7 +26,9 @@ public:
     /// The texture of the picture `file` (a resource name or path), loaded
     /// and kept on first use; nullptr when the file is missing or not a
     /// readable PNG, logged the first time only (the file is not read again
-    /// until `removeAllTextures`). Not retained for the caller.
+    /// until `removeAllTextures`). Not retained for the caller. For a picture
+    /// packed into a sheet (PictureSheets) this is the sheet's texture;
+    /// `Sprite::create(file)` shows just its piece.
     Texture2D* addImage(const std::string& file);
     /// Adds every picture of `files` as `addImage` does, in their order, but
     /// decodes those not yet loaded on several threads at once (files are

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/PictureSheets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -60,13 +61,34 @@ Size designSizeOr(const std::string& name, const Size& fallback) {
     const Size* design = DesignSizes::getInstance()->find(name);
     return design ? *design : fallback;
 }
+
+// The texture that shows `file` and the rectangle of it that is the picture
+// (its piece of a sheet, or all of it); nullptr and an empty rectangle when
+// it cannot be loaded.
+Texture2D* pictureTexture(const std::string& file, Rect& whole) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    whole = Rect();
+    if (!texture) return nullptr;
+    const PictureSheets::Piece* piece = PictureSheets::getInstance()->find(file);
+    whole = piece ? piece->rect : Rect(Vec2(), texture->getContentSize());
+    return texture;
+}
 }  // namespace
+
+bool Sprite::setPicture(const std::string& file) {
+    Rect whole;
+    Texture2D* texture = pictureTexture(file, whole);
+    if (!texture) return false;
+    setTexture(texture);
+    setTextureRect(whole);
+    return true;
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     // A picture that cannot be loaded was logged by the cache; the sprite
     // then draws nothing but keeps its design size.
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    Rect rect = texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
+    Rect rect;
+    Texture2D* texture = pictureTexture(file, rect);
     if (!initWithTexture(texture, rect, false)) return false;
     Size design = designSizeOr(file, rect.size);
     if (design != rect.size) setTextureRect(rect, false, design);
@@ -74,8 +96,10 @@ bool Sprite::initWithFile(const std::string& file) {
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(file);
-    return initWithTexture(texture, rect, false);
+    Rect whole;
+    Texture2D* texture = pictureTexture(file, whole);
+    // A rectangle of a packed picture is that rectangle of its piece.
+    return initWithTexture(texture, texture ? Rect(whole.origin + rect.origin, rect.size) : rect, false);
 }
 
 bool Sprite::initWithTexture(Texture2D* texture) {

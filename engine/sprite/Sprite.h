@@ -49,6 +49,11 @@ public:
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
     virtual bool initWithSpriteFrameName(const std::string& name);
 
+    /// Shows the whole picture `file` (its sheet piece when it is packed),
+    /// as `create(file)` would; false (nothing changed) when it cannot be
+    /// loaded.
+    bool setPicture(const std::string& file);
+
     /// Swaps the picture (retained); the rect stays as it is.
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_; }

@@ -21,6 +21,7 @@
 #include "tools/assetgen/IconWriter.h"
 #include "tools/assetgen/PicturePainter.h"
 #include "tools/assetgen/ResourceTable.h"
+#include "tools/assetgen/SheetWriter.h"
 #include "tools/assetgen/SoundPainter.h"
 #include "tools/assetgen/Synth.h"
 #include "tools/assetgen/TextFileWriter.h"
@@ -50,6 +51,7 @@ bool writeSet(const std::string& dir, int scale, const FontLibrary& fonts) {
         if (!canvas.writePng(dir + p.name)) return false;
     }
     if (!AtlasWriter::write(dir, scale, fonts)) return false;
+    if (!SheetWriter::write(dir, scale, fonts)) return false;
     for (const FontSpec& f : kFonts)
         if (!BitmapFontWriter::write(dir, f, scale, fonts)) return false;
     return true;

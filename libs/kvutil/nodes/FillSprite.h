@@ -6,7 +6,8 @@
 
 /// A vertical gauge: a sprite that shows only the lower part of its picture.
 /// The fill y (0 to 1, 1 at first) is the part shown, measured from the
-/// bottom; the content size shrinks with it. Main thread.
+/// bottom; the content size shrinks with it. The picture may be a piece of
+/// a sheet: the gauge measures against that piece. Main thread.
 class FillSprite : public engine::Sprite {
 public:
     /// A full gauge of the picture `file`; nullptr when it cannot be used.
@@ -16,6 +17,10 @@ public:
     virtual void setFillY(float fill);
     virtual float getFillY() { return fillY_; }
 
+    /// The whole picture's rectangle in its texture, points.
+    const engine::Rect& getPictureRect() const { return picture_; }
+
 private:
     float fillY_ = 1.f;
+    engine::Rect picture_;
 };

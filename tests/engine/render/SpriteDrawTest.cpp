@@ -284,3 +284,52 @@ TEST_F(SpriteDrawTest, ACustomNodeDrawsItsOwnTrianglesOnBothBackends) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures packed into a sheet: the game names the picture, the sprite shows
+// its piece of the sheet's texture; a damaged index line leaves that picture
+// to its own file.
+TEST_F(SpriteDrawTest, APackedPictureIsDrawnFromItsSheet) {
+    writePng(fixturePath("sheet-test.png"), 8, 4,
+             [](int x, int) { return x < 4 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
+    // Its own files (for tools) hold something else: the sheet wins.
+    writeSolidPng(fixturePath("left.png"), 4, 4, Color4B(0, 255, 0, 255));
+    writeSolidPng(fixturePath("right.png"), 4, 4, Color4B(0, 255, 0, 255));
+    writeSolidPng(fixturePath("broken.png"), 2, 2, Color4B(255, 255, 0, 255));
+    writeFile(fixturePath("picture-sheets.txt"),
+              "# test\nsheet sheet-test.png 8 4\nleft.png 0 0 4 4\nright.png 4 0 4 4\nbroken.png 1 x\n");
+    TextureCache::getInstance()->removeAllTextures();
+
+    RefPtr<Node> root(Node::create());
+    Sprite* left = Sprite::create("left.png");
+    Sprite* right = Sprite::create("right.png");
+    Sprite* broken = Sprite::create("broken.png");
+    ASSERT_TRUE(left && right && broken);
+    Texture2D* sheet = TextureCache::getInstance()->addImage("sheet-test.png");
+    EXPECT_EQ(left->getTexture(), sheet);
+    EXPECT_EQ(TextureCache::getInstance()->addImage("right.png"), sheet);
+    EXPECT_EQ(right->getContentSize(), Size(4, 4));
+    EXPECT_NE(broken->getTexture(), sheet);
+    left->setScale(5.f);
+    left->setPosition(50, 50);
+    right->setScale(5.f);
+    right->setPosition(100, 50);
+    broken->setScale(5.f);
+    broken->setPosition(150, 50);
+    root->addChild(left);
+    root->addChild(right);
+    root->addChild(broken);
+    EXPECT_EQ(drawFrame(root.get()), 2u);  // the two pieces share one draw call
+    EXPECT_TRUE(colorNear(pixelAtPoint(50, 50), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(100, 50), rgba(0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(150, 50), rgba(255, 255, 0)));
+
+    // A shop icon swapped by name shows the whole piece.
+    EXPECT_TRUE(left->setPicture("right.png"));
+    EXPECT_EQ(left->getTextureRect(), Rect(4, 0, 4, 4));
+    drawFrame(root.get());
+    EXPECT_TRUE(colorNear(pixelAtPoint(50, 50), rgba(0, 0, 255)));
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 #include "tests/platform/headless/RunHeadless.h"
 #include "tools/assetgen/ResourceTable.h"
+#include "tools/assetgen/SheetTable.h"
 
 namespace {
 
@@ -45,7 +46,13 @@ struct Resource {
 // The normal set only: the headless frame is 320 wide, which never reads hd/.
 std::vector<Resource> everyResource() {
     std::vector<Resource> all;
-    for (const table::PictureSpec& p : table::kPictures) all.push_back({p.name, Kind::Picture});
+    // Pictures packed into sheets are read from their sheet, not their own file.
+    for (const table::PictureSpec& p : table::kPictures)
+        if (p.wrap == table::Wrap::Repeat || table::isSampledWhole(p.name)) all.push_back({p.name, Kind::Picture});
+    for (const table::SheetSpec* sheet : {&table::kSheetPlay, &table::kSheetMenus})
+        all.push_back({sheet->file, Kind::Picture});
+    // Without a usable index every picture is drawn from its own file.
+    all.push_back({table::kSheetIndex, Kind::Text});
     all.push_back({table::kAtlasPlist, Kind::Atlas});
     for (const table::FontSpec& f : table::kFonts) {
         std::string stem = std::string(f.file).substr(0, std::string(f.file).size() - 4);

@@ -34,14 +34,17 @@ class FillSpriteClampTest : public FillSpriteTest,
 TEST_P(FillSpriteClampTest, ShowsTheLowerPartOfThePicture) {
     FillSprite* sprite = gauge();
     ASSERT_NE(sprite, nullptr);
-    engine::Size picture = sprite->getTexture()->getContentSize();
+    // The picture's own rectangle: all of its file, or its piece of a sheet.
+    const engine::Rect whole = sprite->getPictureRect();
+    const engine::Size picture = whole.size;
+    EXPECT_EQ(picture, engine::Size(86, 16));
     sprite->setFillY(GetParam().given);
     float f = GetParam().stored;
     EXPECT_FLOAT_EQ(sprite->getFillY(), f);
     engine::Rect rect = sprite->getTextureRect();
-    EXPECT_FLOAT_EQ(rect.origin.x, 0.f);
+    EXPECT_FLOAT_EQ(rect.origin.x, whole.origin.x);
     EXPECT_FLOAT_EQ(rect.size.width, picture.width);
-    EXPECT_FLOAT_EQ(rect.origin.y, picture.height * (1.f - f));
+    EXPECT_FLOAT_EQ(rect.origin.y, whole.origin.y + picture.height * (1.f - f));
     EXPECT_FLOAT_EQ(rect.size.height, picture.height * f);
     EXPECT_FLOAT_EQ(sprite->getContentSize().height, picture.height * f);
 }

@@ -1,0 +1,76 @@
+#include "engine/render/PictureSheets.h"
+
+#include <sstream>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+PictureSheets* PictureSheets::getInstance() {
+    static PictureSheets* instance = new PictureSheets();
+    return instance;
+}
+
+void PictureSheets::reset() {
+    loaded_ = false;
+    indexPath_.clear();
+    indexDir_.clear();
+    pieces_.clear();
+}
+
+void PictureSheets::load(const std::string& indexPath) {
+    reset();
+    loaded_ = true;
+    indexPath_ = indexPath;
+    indexDir_ = directoryOf(indexPath);
+    std::vector<unsigned char> bytes;
+    if (!FileUtils::getInstance()->readFileQuietly(indexPath, bytes)) return;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string line, sheet;
+    int lineNumber = 0, skipped = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name;
+        float x = 0, y = 0, w = 0, h = 0;
+        fields >> name;
+        if (name == "sheet") {
+            fields >> sheet;
+            continue;
+        }
+        // A damaged line loses that picture's sheet, nothing more: the
+        // picture's own file is drawn instead.
+        if (!(fields >> x >> y >> w >> h) || sheet.empty() || w <= 0 || h <= 0) {
+            ++skipped;
+            continue;
+        }
+        pieces_[name] = Piece{sheet, Rect(x, y, w, h)};
+    }
+    if (skipped) logWarning("PictureSheets: %d lines of %s are not usable; those pictures draw from their own files",
+                            skipped, indexPath.c_str());
+}
+
+const PictureSheets::Piece* PictureSheets::find(const std::string& file) {
+    if (file.empty() || file.find('/') != std::string::npos) return nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    std::string index = files->fullPathForFilename(kIndexFile);
+    if (!loaded_ || index != indexPath_) load(index);
+    if (pieces_.empty()) return nullptr;
+    auto it = pieces_.find(file);
+    if (it == pieces_.end()) return nullptr;
+    // Only pictures that live beside the index come from its sheets.
+    if (directoryOf(files->fullPathForFilename(file)) != indexDir_) return nullptr;
+    return &it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "tools/assetgen/SheetWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/PicturePainter.h"
+#include "tools/assetgen/ResourceTable.h"
+#include "tools/assetgen/SheetTable.h"
+
+namespace skykick::assetgen {
+
+namespace {
+
+struct Piece {
+    const PictureSpec* picture;
+    int x = 0, y = 0;  // points, the picture's own top-left corner
+};
+
+// Bottom-left skyline packing: each piece (tallest first) goes where its top
+// ends lowest. Places include the padding on every side.
+class Skyline {
+public:
+    explicit Skyline(int width) : segments_{{0, 0, width}} {}
+
+    bool place(int w, int h, int maxHeight, int& outX, int& outY) {
+        int bestY = -1, bestX = 0;
+        for (size_t i = 0; i < segments_.size(); ++i) {
+            int x = segments_[i].x, top = 0, covered = 0;
+            for (size_t j = i; j < segments_.size() && covered < w; ++j) {
+                top = std::max(top, segments_[j].y);
+                covered += segments_[j].width;
+            }
+            if (covered < w || top + h > maxHeight) continue;
+            if (bestY < 0 || top < bestY) bestY = top, bestX = x;
+        }
+        if (bestY < 0) return false;
+        raise(bestX, w, bestY + h);
+        outX = bestX;
+        outY = bestY;
+        return true;
+    }
+    int height() const {
+        int h = 0;
+        for (const Segment& s : segments_) h = std::max(h, s.y);
+        return h;
+    }
+
+private:
+    struct Segment {
+        int x, y, width;
+    };
+    void raise(int x, int w, int y) {
+        std::vector<Segment> next;
+        for (const Segment& s : segments_) {
+            int end = s.x + s.width;
+            if (end <= x || s.x >= x + w) {
+                next.push_back(s);
+                continue;
+            }
+            if (s.x < x) next.push_back({s.x, s.y, x - s.x});
+            if (end > x + w) next.push_back({x + w, s.y, end - (x + w)});
+        }
+        next.push_back({x, y, w});
+        std::sort(next.begin(), next.end(), [](const Segment& a, const Segment& b) { return a.x < b.x; });
+        segments_ = next;
+    }
+    std::vector<Segment> segments_;
+};
+
+}  // namespace
+
+bool SheetWriter::write(const std::string& dir, int scale, const FontLibrary& fonts) {
+    std::ostringstream index;
+    index << "# Pictures packed into sheets by skykick-assetgen; rectangles in points\n";
+    for (const SheetSpec* sheet : {&kSheetPlay, &kSheetMenus}) {
+        std::vector<Piece> pieces;
+        for (const PictureSpec& p : kPictures)
+            if (p.wrap == Wrap::Clamp && !isSampledWhole(p.name) && &sheetFor(p.name) == sheet)
+                pieces.push_back({&p});
+        std::stable_sort(pieces.begin(), pieces.end(),
+                         [](const Piece& a, const Piece& b) { return a.picture->height > b.picture->height; });
+        Skyline skyline(kSheetMaxSize);
+        std::vector<Piece> placed;
+        for (Piece& piece : pieces) {
+            const int pad = kSheetPadding;
+            int x = 0, y = 0;
+            // A picture that does not fit stays a file of its own only.
+            if (!skyline.place(piece.picture->width + 2 * pad, piece.picture->height + 2 * pad, kSheetMaxSize, x, y))
+                continue;
+            piece.x = x + pad;
+            piece.y = y + pad;
+            placed.push_back(piece);
+        }
+        if (placed.empty()) continue;
+        int width = 0;
+        for (const Piece& p : placed) width = std::max(width, p.x + p.picture->width + kSheetPadding);
+        const int height = skyline.height();
+
+        Canvas canvas(width, height, scale, &fonts);
+        index << "sheet " << sheet->file << " " << width << " " << height << "\n";
+        for (const Piece& p : placed) {
+            Canvas picture(p.picture->width, p.picture->height, scale, &fonts);
+            if (!PicturePainter::paint(p.picture->name, picture)) {
+                std::fprintf(stderr, "assetgen: no painter for %s\n", p.picture->name);
+                return false;
+            }
+            cairo_surface_flush(picture.surface());
+            // In device pixels; the edge pixels spread into the padding.
+            cairo_t* cr = canvas.cr();
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            const double x = p.x * scale, y = p.y * scale, pad = kSheetPadding * scale;
+            cairo_set_source_surface(cr, picture.surface(), x, y);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_rectangle(cr, x - pad, y - pad, p.picture->width * scale + 2 * pad,
+                            p.picture->height * scale + 2 * pad);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            index << p.picture->name << " " << p.x << " " << p.y << " " << p.picture->width << " "
+                  << p.picture->height << "\n";
+        }
+        if (!canvas.writePng(dir + sheet->file)) return false;
+    }
+    std::ofstream out(dir + kSheetIndex, std::ios::binary | std::ios::trunc);
+    out << index.str();
+    if (!out.good()) {
+        std::fprintf(stderr, "assetgen: cannot write %s%s\n", dir.c_str(), kSheetIndex);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace skykick::assetgen
