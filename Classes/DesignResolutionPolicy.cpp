@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Classes/Director.h"
 #include "Classes/GameApp.h"
 #include "engine/scene/Director.h"
 #include "libs/kvutil/Layout.h"
@@ -36,6 +37,8 @@ void refitDesignResolution(engine::Director* director, float widthPixels, float 
     director->setContentScaleFactor(scale);
     director->setResourceDirectory(pictures.c_str());
     Layout::refreshVisibleRect();
+    // The menus and the shop are laid out again; a game plays on.
+    ::Director::sharedDirector()->onFrameResized();
 }
 
 namespace {

@@ -26,7 +26,8 @@ void applyDesignResolutionPolicy(engine::Director* director);
 /// The frame changed size during the run (a window resized, a recording of
 /// one replayed): sets the new frame size and fits the design resolution to
 /// it again. The pictures already loaded are of the set chosen at start, so
-/// that set and its scale factor stay. Main thread.
+/// that set and its scale factor stay. The main menu or shop showing is
+/// built again for the new shape (see `Director::onFrameResized`). Main thread.
 void refitDesignResolution(engine::Director* director, float widthPixels, float heightPixels);
 
 /// The design resolution `applyDesignResolutionPolicy` sets for a frame of

@@ -37,6 +37,15 @@ public:
     virtual void onShopFromTutorial();
     /// Cross-fades from the running scene to `scene` over 0.5 s.
     void replaceWithTransition(engine::Scene* scene);
+    /// The frame changed size (the desktop window was resized). The main menu
+    /// and the shop are built again for the new visible rectangle as soon as
+    /// nothing is in the way: an open dialog is answered first, and a screen
+    /// change under way ends first. A game keeps its layout and plays on; the
+    /// screen after it is built at the new size. The first-start tutorial's
+    /// screens keep theirs too (building them again would start it over).
+    void onFrameResized();
+    /// One try of the above; true when nothing is left to do.
+    bool refitRunningScreen();
 
 private:
     Director();

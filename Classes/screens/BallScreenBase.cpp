@@ -22,6 +22,7 @@ BallScreenBase::~BallScreenBase() {
 
 bool BallScreenBase::init() {
     if (!Layer::init()) return false;
+    laidOutFor_ = Layout::visibleRect();
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();

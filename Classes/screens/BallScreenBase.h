@@ -41,6 +41,8 @@ public:
     Ball* getBall() const { return ball_; }
     engine::Node* getWorldNode() const { return worldNode_; }
     KvRepeatableSprite* getStars() const { return stars_; }
+    /// The visible rectangle the screen was laid out for when it was built.
+    const engine::Rect& getLaidOutFor() const { return laidOutFor_; }
 
 protected:
     /// A new ball in the world node at `position` (world-node points), held
@@ -51,4 +53,5 @@ protected:
     Ball* ball_ = nullptr;
     engine::Node* worldNode_ = nullptr;
     KvRepeatableSprite* stars_ = nullptr;
+    engine::Rect laidOutFor_;
 };

@@ -85,6 +85,8 @@ public:
     /// Replaces the running scene (or transition) at the next frame.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
+    /// A scene handed to `replaceScene` that takes over at the end of this frame.
+    bool hasPendingScene() const { return next_ != nullptr; }
     /// A node drawn over the running scene every frame and kept across scene
     /// changes (notices and prompts of the platform). It is retained, entered
     /// at once and left by `end()` or when replaced; nullptr removes it.

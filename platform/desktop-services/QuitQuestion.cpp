@@ -2,6 +2,7 @@
 
 #include "Classes/screens/YesNoDialog.h"
 #include "engine/base/Log.h"
+#include "libs/kvutil/Layout.h"
 #include "libs/kvutil/nodes/KvOverlay.h"
 #include "libs/localized-strings/LocalizedString.h"
 
@@ -24,6 +25,8 @@ void QuitQuestion::ask(std::function<void()> quit) {
         if (!question) return;
         KvOverlay::shared()->addChild(question, KvOverlay::kPromptZOrder, kTag);
     }
+    // Made once, so placed again each time: the window may have been resized.
+    Layout(question).centerInVisible(0, 0).setPosition();
     question->resetStyle(YesNoDialog::kStyleYesNo);
     question->setLabel(LocalizedString("Quit Skykick?"));
     question->setDelegate(this);

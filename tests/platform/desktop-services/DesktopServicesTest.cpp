@@ -156,6 +156,33 @@ TEST_F(DesktopServicesTest, ExitPromptAsksAndQuitsOnlyOnYes) {
     EXPECT_TRUE(recorder.events.empty());
 }
 
+// The question is made once; asked again after the window changed shape, it
+// stands in the middle of the screen as it is then, not as it was.
+TEST_F(DesktopServicesTest, TheQuitQuestionStandsInTheMiddleOfTheScreenAsItIsNow) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size frameBefore = director->getFrameSize();
+    auto centreOfQuestion = [] {
+        auto* dialog = static_cast<YesNoDialog*>(KvOverlay::shared()->getChildByTag(QuitQuestion::kTag));
+        engine::Rect box = dialog->getBoundingBox();
+        return engine::Vec2(box.origin.x + box.size.width / 2.f, box.origin.y + box.size.height / 2.f);
+    };
+    for (engine::Size frame : {engine::Size(320, 480), engine::Size(320, 693), engine::Size(320, 400)}) {
+        director->setFrameSize(frame.width, frame.height);
+        director->setDesignResolutionSize(320, frame.height, engine::ResolutionPolicy::NoBorder);
+        SupportMenu::showExit();
+        frames(40);
+        ASSERT_TRUE(QuitQuestion::shared()->isAsking());
+        engine::Vec2 centre = centreOfQuestion();
+        EXPECT_NEAR(centre.x, 160.f, 0.5f) << frame.height;
+        EXPECT_NEAR(centre.y, frame.height / 2.f, 0.5f) << frame.height;
+        director->getTouchDispatcher()->backKey();
+        frames(10);
+    }
+    director->setFrameSize(frameBefore.width, frameBefore.height);
+    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+    EXPECT_EQ(quits, 0);
+}
+
 TEST_F(DesktopServicesTest, StarterInboxHasFriendsButNoRequests) {
     EXPECT_FALSE(readFile(inboxPath()).empty());
     const kvutil::FBNotificationsList* list = readInbox();

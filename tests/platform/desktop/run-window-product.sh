@@ -2,7 +2,8 @@
 # The game's real window under Xvfb, driven with xdotool as a player would:
 # Escape on the main menu asks "Quit Skykick?" (No keeps the game, Yes quits
 # and frees the data directory), Scores opens the game-drawn board and a tap
-# closes it, the window can be resized (and a click still lands on Play) and
+# closes it, the window can be resized to another shape (the menu is built
+# again for it, and a click in the middle lands on Play) and
 # F11 makes it fullscreen, and closing it saves and frees the lock. The
 # screens are kept as PNGs in OUT.
 set -uo pipefail
@@ -75,12 +76,13 @@ if start_game; then
   click 320 300
   wait_log "desktop: leaderboard closed" "$work/run.log" 5 || fail "a tap did not close the board"
 
-  xdotool windowsize --sync "$window" 480 720
-  wait_log "window: 480 x 720 pixels" "$work/run.log" 5 || fail "the resize did not reach the game"
-  sleep 0.5; shot resized
-  # Play sits in the middle of the window at any size.
+  # A taller shape than the window had: the main menu is built again for it,
+  # so Play sits in the middle of the window (the old layout had it 110 px lower).
+  xdotool windowsize --sync "$window" 450 900
+  wait_log "window: 450 x 900 pixels" "$work/run.log" 5 || fail "the resize did not reach the game"
+  sleep 2; shot resized
   for _ in $(seq 10); do
-    click 240 352
+    click 225 450
     wait_log '"Game Screen"' "$work/data/analytics-log.jsonl" 1 && break
   done
   grep -qF '"Game Screen"' "$work/data/analytics-log.jsonl" || fail "a click on Play after the resize started no game"
