@@ -231,9 +231,9 @@ void crashIfAskedAt(long frame) {
         return (*end == '\0' && n >= 0) ? n : -1L;
     }();
     if (frame != crashFrame) return;
-    // Read at run time, so the compiler cannot see the null and turn the
-    // store into a trap of its own.
-    static volatile uintptr_t nowhere = 0;
+    // The first page is never mapped. Not null, and read at run time, so
+    // neither the compiler nor a sanitizer turns the store into a trap of its own.
+    static volatile uintptr_t nowhere = 64;
     *reinterpret_cast<volatile int*>(nowhere) = 1;
 }
 
