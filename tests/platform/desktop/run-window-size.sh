@@ -3,26 +3,12 @@
 # server (Xvfb) and checks that the window has that size and the game runs in it.
 set -euo pipefail
 skykick="$1"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/xvfb-session.sh"
 command -v xdotool >/dev/null || { echo "xdotool is needed"; exit 1; }
-display=":$(( 500 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY="$display"
+start_xvfb
 # A 9:19.5 phone at a third of 1080 x 2340.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$skykick" --size 360x780 --frames 600 --data-dir "$work/data" \
+SDL_AUDIODRIVER=dummy "$skykick" --size 360x780 --frames 600 --data-dir "$work/data" \
   >"$work/run.log" 2>&1 &
 game_pid=$!
 log="$work/data/analytics-log.jsonl"
