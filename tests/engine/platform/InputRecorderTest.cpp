@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,9 @@
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/RecordingFormat.h"
 #include "support/TempDir.h"
+
+// Under AddressSanitizer the crash handler tested here must be let in.
+extern "C" const char* __asan_default_options() { return "allow_user_segv_handler=1"; }
 
 namespace {
 
@@ -70,6 +77,13 @@ std::string recordedText(bool finished) {
     recordSample(recorder);
     if (finished) recorder.finish({"game {\"game\":1}", "pixels 2 2 0123456789abcdef"});
     return recorder.text();
+}
+
+std::string slurpFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 TEST(InputRecorder, ARecordingReadsBackExactly) {
@@ -216,19 +230,48 @@ TEST(CrashReport, TheFirstFailedAssertionIsWrittenUpAndPlayGoesOn) {
     for (const auto& entry : std::filesystem::directory_iterator(data.path())) folders.push_back(entry.path());
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(folders[0].filename().string().rfind("crash-", 0), 0u) << folders[0];
-    auto slurp = [](const std::filesystem::path& path) {
-        std::ifstream in(path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
     engine::Recording r;
     std::string error;
-    ASSERT_TRUE(engine::parseRecording(slurp(folders[0] / "recording.txt"), r, error)) << error;
+    ASSERT_TRUE(engine::parseRecording(slurpFile(folders[0] / "recording.txt"), r, error)) << error;
     EXPECT_TRUE(r.crashed);
     EXPECT_EQ(r.crashReason, "assertion");
     EXPECT_EQ(r.frames, 4);
-    EXPECT_NE(slurp(folders[0] / "backtrace.txt").find("the ball has no body"), std::string::npos);
+    EXPECT_NE(slurpFile(folders[0] / "backtrace.txt").find("the ball has no body"), std::string::npos);
+}
+
+// Each fatal signal, in a child that dies of it as it would have without
+// the report: the folder holds a recording that names the signal.
+TEST(CrashReport, EveryFatalSignalLeavesAFolderAndStillEndsTheProgram) {
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    for (const Case& c : {Case{SIGSEGV, "SIGSEGV"}, Case{SIGABRT, "SIGABRT"}, Case{SIGBUS, "SIGBUS"},
+                          Case{SIGFPE, "SIGFPE"}, Case{SIGILL, "SIGILL"}}) {
+        skykick::test::TempDir data;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::InputRecorder recorder;
+            recordSample(recorder);
+            engine::InputRecorder::setActive(&recorder);
+            engine::installCrashReport(data.path(), "skykick-test");
+            if (c.signal == SIGABRT) std::abort();  // as a failed assert() ends
+            raise(c.signal);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name << " status " << status;
+        std::vector<std::filesystem::path> folders;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path())) folders.push_back(entry.path());
+        ASSERT_EQ(folders.size(), 1u) << c.name;
+        engine::Recording r;
+        std::string error;
+        EXPECT_TRUE(engine::parseRecording(slurpFile(folders[0] / "recording.txt"), r, error)) << c.name << error;
+        EXPECT_EQ(r.crashReason, c.name);
+        EXPECT_NE(slurpFile(folders[0] / "backtrace.txt").find(c.name), std::string::npos) << c.name;
+    }
 }
 
 }  // namespace
