@@ -5,7 +5,9 @@
 //   BM_GameFrame        the whole engine frame: the game screen's step
 //                       (time scale, generator, physics, sync, camera, score,
 //                       red line, bomb detector), the control and its trail,
-//                       the HUD and praise, actions, null drawing, pool drain
+//                       the HUD and praise, actions, null drawing, pool drain;
+//                       frame_over_world_step sets it against the Box2D step
+//                       of the same world inside the same frames
 //   BM_GameScreenStep   the game screen's own frame step alone, timed by hand
 //                       around each call; beside it the time Box2D reports
 //                       for the world step inside that frame (its profile),
@@ -15,6 +17,7 @@
 //                       kicks, so the ball soon drops out and the world
 //                       quietens: a lower bound for the step
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -95,7 +98,9 @@ struct Game {
 };
 
 std::string& dataDir() {
-    static std::string dir = (std::filesystem::temp_directory_path() / "skykick-play-benchmark").string();
+    // One folder per process: two runs at once must not clear each other's.
+    static std::string dir =
+        (std::filesystem::temp_directory_path() / ("skykick-play-benchmark-" + std::to_string(getpid()))).string();
     return dir;
 }
 
@@ -168,6 +173,7 @@ void BM_GameFrame(benchmark::State& state) {
     engine::TouchDispatcher* touches = d->getTouchDispatcher();
     unsigned long long allocations = 0, frames = 0, framesWithAllocations = 0;
     unsigned long long fingerlessAllocations = 0, fingerlessFrames = 0;
+    double frameSeconds = 0, worldStepSeconds = 0;
     for (auto _ : state) {
         if (needsNewGame(game)) {
             state.PauseTiming();
@@ -180,8 +186,13 @@ void BM_GameFrame(benchmark::State& state) {
         game.bot.beforeFrame(game.screen);
         finger = finger || touches->getActiveTouchCount() > 0 || game.bot.getSwipes() != swipes;
         gWatchAllocations = !finger;
+        auto frameStart = std::chrono::steady_clock::now();
         d->mainLoop(kFrame);
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
         gWatchAllocations = false;
+        // The bare Box2D step of this very world, as Box2D times it inside
+        // the frame: what the whole frame is set against.
+        worldStepSeconds += game.screen->getWorld()->GetProfile().step / 1000.0;
         unsigned long long made = gAllocations - before;
         allocations += made;
         framesWithAllocations += made > 0;
@@ -199,9 +210,11 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["allocs_per_frame_no_finger"] =
         fingerlessFrames ? static_cast<double>(fingerlessAllocations) / fingerlessFrames : 0;
     state.counters["bodies"] = game.screen->getWorld()->GetBodyCount();
+    state.counters["world_step_us"] = worldStepSeconds / double(frames) * 1e6;
+    state.counters["frame_over_world_step"] = worldStepSeconds > 0 ? frameSeconds / worldStepSeconds : 0;
     d->end();
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_GameScreenStep(benchmark::State& state) {
     Game game;
@@ -241,7 +254,7 @@ void BM_GameScreenStep(benchmark::State& state) {
     state.counters["ratio_to_world_step"] = worldStepSeconds > 0 ? stepSeconds / worldStepSeconds : 0;
     engine::Director::getInstance()->end();
 }
-BENCHMARK(BM_GameScreenStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_GameScreenStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseManualTime();
 
 void BM_BareWorldStep(benchmark::State& state) {
     Game game;
@@ -254,7 +267,7 @@ void BM_BareWorldStep(benchmark::State& state) {
     world->SetContactListener(game.screen);
     engine::Director::getInstance()->end();
 }
-BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 

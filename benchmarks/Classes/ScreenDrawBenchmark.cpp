@@ -1,0 +1,238 @@
+// Draw calls per screen, and a drawn game frame beside the fill-rate floor.
+//
+//   BM_DrawCallsPerScreen  the game as a player walks it (loading, main menu,
+//                          shop, back, a game played by the bot to its end
+//                          panel), drawn by the renderer that joins commands;
+//                          counters: the median draw calls of each steady
+//                          screen and the most of any cross-fade frame. The
+//                          null backend decides draw calls exactly as GLES2
+//                          does (same batcher), so no GL is needed here.
+//   BM_GameFrameDrawn      one game frame drawn offscreen at 640 x 960 on
+//                          GLES2 (llvmpipe here), flushed and read back
+//   BM_FillRateFloor       the floor of the same target: clear, flush,
+//                          read back; the drawn frame's counter
+//                          `over_floor` is the ratio of the two
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/Director.h"
+#include "Classes/GameApp.h"
+#include "Classes/screens/GameScreen.h"
+#include "engine/base/Clock.h"
+#include "engine/label/BMFontConfiguration.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "platform/headless/AutoplayBot.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+void setUpFiles() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("skykick-screen-benchmark-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    const char* res = std::getenv("SKYKICK_RESOURCES");
+    engine::FileUtils::getInstance()->addSearchPath(res && *res ? res : SKYKICK_DEFAULT_RESOURCE_DIR);
+    engine::fixWallClock(1700000000);
+}
+
+bool inTransition() {
+    return dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+GameScreen* gameScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || inTransition()) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<GameScreen*>(child)) return screen;
+    return nullptr;
+}
+
+double median(std::vector<unsigned> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Frames of one screen: steady frames (no fade) and fade frames apart.
+struct Walk {
+    engine::Renderer* renderer;
+    std::vector<unsigned> steady;
+    unsigned fadeMost = 0;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) step();
+    }
+    void step() {
+        engine::Director::getInstance()->mainLoop(kFrame);
+        unsigned draws = renderer->getDrawCallCount();
+        if (inTransition()) fadeMost = std::max(fadeMost, draws);
+        else steady.push_back(draws);
+    }
+    double take() {
+        double m = median(steady);
+        steady.clear();
+        return m;
+    }
+};
+
+void BM_DrawCallsPerScreen(benchmark::State& state) {
+    setUpFiles();
+    engine::Director* d = engine::Director::getInstance();
+    std::unique_ptr<engine::Renderer> renderer = engine::createRenderer(engine::RendererKind::Null);
+    double menu = 0, shop = 0, game = 0, endPanel = 0;
+    unsigned fade = 0;
+    for (auto _ : state) {
+        d->end();
+        d->setFrameSize(320, 480);
+        d->setRenderer(renderer.get());
+        srand48(1);
+        GameApp application;
+        application.applicationDidFinishLaunching();
+        Walk walk{renderer.get(), {}, 0};
+        walk.frames(120);  // loading, then the menu fades in and settles
+        walk.take();
+        walk.frames(60);
+        menu = walk.take();
+        ::Director::sharedDirector()->onShop();
+        walk.frames(90);
+        walk.take();
+        walk.frames(60);
+        shop = walk.take();
+        ::Director::sharedDirector()->onBackFromShop();
+        walk.frames(60);
+        walk.take();
+        ::Director::sharedDirector()->onPlay();
+        walk.frames(45);
+        walk.take();
+        skykick::headless::AutoplayBot bot;
+        GameScreen* screen = nullptr;
+        for (int i = 0; i < 60 * 60 * 5; ++i) {
+            screen = gameScreen();
+            bot.beforeFrame(screen);
+            walk.step();
+            if (screen && screen->getGameState().getGameFinished()) break;
+        }
+        game = walk.take();
+        // The end panel slides in; then it stands.
+        walk.frames(240);
+        walk.take();
+        walk.frames(60);
+        endPanel = walk.take();
+        fade = walk.fadeMost;
+        d->end();
+        d->setRenderer(nullptr);
+    }
+    state.counters["menu_draws"] = menu;
+    state.counters["shop_draws"] = shop;
+    state.counters["game_draws"] = game;
+    state.counters["end_panel_draws"] = endPanel;
+    state.counters["crossfade_max_draws"] = fade;
+}
+BENCHMARK(BM_DrawCallsPerScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A game in steady play drawn on GLES2 at 640 x 960 (hd pictures).
+struct DrawnGame {
+    std::unique_ptr<engine::OffscreenSurface> surface;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<GameApp> application;
+    bool ready = false;
+};
+
+DrawnGame& drawnGame() {
+    static DrawnGame game;
+    if (game.ready) return game;
+    setUpFiles();
+    engine::Director* d = engine::Director::getInstance();
+    d->end();
+    // The hd set replaces whatever another benchmark loaded at 320 x 480.
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::BMFontConfiguration::purgeCache();
+    game.surface = engine::OffscreenSurface::create(640, 960);
+    if (!game.surface || !game.surface->makeCurrent()) return game;
+    game.surface->attachToDirector(2.f);
+    game.renderer = engine::createRenderer(engine::RendererKind::GLES2);
+    d->setRenderer(game.renderer.get());
+    srand48(1);
+    game.application = std::make_unique<GameApp>();
+    game.application->applicationDidFinishLaunching();
+    for (int i = 0; i < 120; ++i) d->mainLoop(kFrame);
+    ::Director::sharedDirector()->onPlay();
+    skykick::headless::AutoplayBot bot;
+    // Into play: kicked, the fire below, coins above.
+    for (int i = 0; i < 60 * 8; ++i) {
+        bot.beforeFrame(gameScreen());
+        d->mainLoop(kFrame);
+    }
+    game.ready = gameScreen() != nullptr;
+    return game;
+}
+
+double gFloorSeconds = 0;
+
+void BM_FillRateFloor(benchmark::State& state) {
+    DrawnGame& game = drawnGame();
+    if (!game.ready) {
+        state.SkipWithError("no offscreen GLES2 game");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        game.renderer->beginFrame();
+        game.renderer->endFrame();
+        benchmark::DoNotOptimize(game.surface->readPixels());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    gFloorSeconds = total / double(state.iterations());
+}
+BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_GameFrameDrawn(benchmark::State& state) {
+    DrawnGame& game = drawnGame();
+    if (!game.ready) {
+        state.SkipWithError("no offscreen GLES2 game");
+        return;
+    }
+    engine::Director* d = engine::Director::getInstance();
+    double total = 0;
+    unsigned draws = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        d->drawScene();
+        benchmark::DoNotOptimize(game.surface->readPixels());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        draws = game.renderer->getDrawCallCount();
+    }
+    double frame = total / double(state.iterations());
+    state.counters["draws"] = draws;
+    state.counters["floor_us"] = gFloorSeconds * 1e6;
+    state.counters["over_floor"] = gFloorSeconds > 0 ? frame / gFloorSeconds : 0;
+}
+BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
