@@ -1,5 +1,8 @@
 #include "engine/base/String.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +33,17 @@ String* String::createWithFormat(const char* format, ...) {
     return create(text);
 }
 
-int String::intValue() const { return std::atoi(text_.c_str()); }
-float String::floatValue() const { return static_cast<float>(std::atof(text_.c_str())); }
+// atoi's and atof's readings (the leading number, 0 for none), saturated
+// where theirs are undefined (a number beyond the type's range).
+int String::intValue() const {
+    long long n = std::strtoll(text_.c_str(), nullptr, 10);
+    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
+}
+float String::floatValue() const {
+    double n = std::strtod(text_.c_str(), nullptr);
+    if (std::isnan(n)) return 0.f;
+    return n > FLT_MAX ? FLT_MAX : n < -FLT_MAX ? -FLT_MAX : static_cast<float>(n);
+}
 
 Dictionary* Dictionary::create() {
     Dictionary* d = new Dictionary();

@@ -67,6 +67,13 @@ void* TrueTypeRasterizer::faceFor(const std::string& path) {
     return face;
 }
 
+void TrueTypeRasterizer::forgetFont(const std::string& path) {
+    auto it = faces_.find(path);
+    if (it == faces_.end()) return;
+    if (it->second) FT_Done_Face(static_cast<FT_Face>(it->second));
+    faces_.erase(it);
+}
+
 std::string TrueTypeRasterizer::resolveFont(const std::string& fontName) {
     FileUtils* files = FileUtils::getInstance();
     if (hasFontExtension(fontName)) {

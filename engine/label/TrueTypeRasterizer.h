@@ -37,6 +37,10 @@ public:
     bool rasterize(const std::string& text, const std::string& fontPath, int pixelSize, int boxWidth,
                    int boxHeight, TextAlignment hAlignment, VerticalTextAlignment vAlignment, Bitmap& out);
 
+    /// Closes the font opened from `path` (or the failure remembered for
+    /// it), so the file is opened again at its next use.
+    void forgetFont(const std::string& path);
+
 private:
     TrueTypeRasterizer();
     void* faceFor(const std::string& path);

@@ -16,6 +16,7 @@ namespace {
 
 // Distinguishes the temporary files of one process's concurrent writes.
 std::atomic<unsigned> temporaryCounter{0};
+std::atomic<bool> durableWrites{true};
 // A stale temporary of that name (left by a process that had the same pid)
 // is stepped over; after this many the write gives up.
 constexpr int kTemporaryAttempts = 100;
@@ -46,6 +47,7 @@ std::string directoryOf(const std::string& path) {
 // Makes the rename itself durable. A failure here still leaves one whole
 // file (the old or the new), so it is not reported.
 void syncDirectory(const std::string& dir) {
+    if (!durableWrites) return;
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -53,6 +55,8 @@ void syncDirectory(const std::string& dir) {
 }
 
 }  // namespace
+
+void setDurableWrites(bool durable) { durableWrites = durable; }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::string temporary;
@@ -67,7 +71,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         logWarningOnce("write " + path, "Cannot write %s: %s", path.c_str(), std::strerror(failure));
         return false;
     }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && (!durableWrites || ::fsync(fd) == 0);
     int savedErrno = errno;
     // close() is where some file systems first report a full disk.
     if (::close(fd) != 0 && ok) {

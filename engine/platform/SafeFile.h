@@ -24,6 +24,11 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes);
 /// write is reported as a failure.
 bool appendToFile(const std::string& path, const std::string& bytes);
 
+/// Whether writes are synced to the disk (the default). Only a fuzz target,
+/// which writes thousands of throw-away files a second, turns it off; the
+/// temporary-and-rename order is kept either way.
+void setDurableWrites(bool durable);
+
 /// What `readFileBounded` found.
 enum class ReadOutcome {
     Read,        ///< the whole file is in `bytes`

@@ -1,7 +1,9 @@
 #include "libs/localized-strings/StringsPropertiesLoader.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -50,5 +52,11 @@ int StringsPropertiesLoader::getInt(const std::string& key, int defaultValue) {
 float StringsPropertiesLoader::getFloat(const std::string& key, float defaultValue) {
     const std::string* value = findValue(key);
     if (!value) return defaultValue;
-    return static_cast<float>(std::strtod(value->c_str(), nullptr));
+    // A double beyond float's range is not defined as a float: it saturates.
+    // Not a number (a "nan" in the file) is no tuning value: the default.
+    double number = std::strtod(value->c_str(), nullptr);
+    if (std::isnan(number)) return defaultValue;
+    if (number > FLT_MAX) return FLT_MAX;
+    if (number < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(number);
 }

@@ -6,6 +6,7 @@
 #include "Classes/play/Ball.h"
 #include "Classes/screens/GameScreen.h"
 #include "Classes/screens/TouchAnywhereMenu.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/scene/Director.h"
 #include "libs/kvutil/nodes/KvRepeatableSprite.h"
@@ -82,13 +83,20 @@ void AutoplayBot::beforeFrame(GameScreen* screen) {
     if (more && more->isVisible()) {
         if (fingerDown_) touchEnded(fingerAt_);
         phase_ = Phase::Idle;
-        if (!continueTapped_ && ++continueVisibleFrames_ >= kContinueWaitFrames) {
-            engine::Vec2 middle = origin + engine::Vec2(visible.width / 2, visible.height / 2);
-            touchBegan(middle);
-            touchEnded(middle);
-            continueTapped_ = true;
-            ++continueTaps_;
+        if (++continueVisibleFrames_ < kContinueWaitFrames) return;
+        // A dialog over the panel (a feature unlocked, a prize) owns the
+        // screen and takes every touch: the Back key answers it (OK for a
+        // one-button box). Then the tap, again while the panel stays.
+        continueVisibleFrames_ = 0;
+        if (engine::Director::getInstance()->getTouchDispatcher()->hasModal()) {
+            engine::deliverInput(engine::InputEvent::of(engine::InputEvent::Kind::Back), nullptr);
+            return;
         }
+        engine::Vec2 middle = origin + engine::Vec2(visible.width / 2, visible.height / 2);
+        touchBegan(middle);
+        touchEnded(middle);
+        if (!continueTapped_) ++continueTaps_;
+        continueTapped_ = true;
         return;
     }
 

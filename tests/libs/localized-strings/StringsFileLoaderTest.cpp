@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <map>
 #include <string>
 
@@ -159,7 +161,8 @@ class StringsPropertiesLoaderTest : public ResourceDirFixture {};
 TEST_F(StringsPropertiesLoaderTest, TypedReadsWithDefaults) {
     writeResource("app.properties",
                   "\"Twelve\" = \"12abc\"; \"Letters\" = \"abc\"; \"Huge\" = \"99999999999\";"
-                  "\"Bounce\" = \"0.55\"; \"FlurryAndroid\" = \"KEY\";");
+                  "\"Bounce\" = \"0.55\"; \"FlurryAndroid\" = \"KEY\";"
+                  "\"HugeFloat\" = \"1e300\"; \"NegativeHugeFloat\" = \"-1e300\"; \"NotANumber\" = \"nan\";");
     StringsPropertiesLoader loader;
     EXPECT_EQ(loader.getStringsFilenameWithExtension("properties"), "app.properties");
     EXPECT_TRUE(loader.init());
@@ -170,6 +173,11 @@ TEST_F(StringsPropertiesLoaderTest, TypedReadsWithDefaults) {
     EXPECT_FLOAT_EQ(loader.getFloat("Bounce", 0.6f), 0.55f);
     EXPECT_FLOAT_EQ(loader.getFloat("Letters", 0.6f), 0.f);
     EXPECT_FLOAT_EQ(loader.getFloat("InitialBallBounce", 0.6f), 0.6f);
+    // Beyond float's range saturates (the UBSan build stops on the plain
+    // conversion); not a number is no value.
+    EXPECT_EQ(loader.getFloat("HugeFloat", 0.6f), FLT_MAX);
+    EXPECT_EQ(loader.getFloat("NegativeHugeFloat", 0.6f), -FLT_MAX);
+    EXPECT_FLOAT_EQ(loader.getFloat("NotANumber", 0.6f), 0.6f);
     EXPECT_EQ(loader.getString("FlurryAndroid", ""), "KEY");
     EXPECT_EQ(loader.getString("Praise3", "Superb!"), "Superb!");
     EXPECT_EQ(loader.getString("Twelve"), "12abc");
