@@ -32,8 +32,14 @@ engine::AndroidPlatform* platform() {
             static GameApp* game = new GameApp();
             return game;
         });
-        engine::AndroidPlatform::getInstance()->setFrameSizeListener(
-            [] { applyDesignResolutionPolicy(engine::Director::getInstance()); });
+        // A surface of a new size once the game runs: the design is fitted to
+        // it with the picture set already loaded, and the menu showing is
+        // laid out again.
+        engine::AndroidPlatform::getInstance()->setFrameSizeListener([] {
+            engine::Director* director = engine::Director::getInstance();
+            const engine::Size frame = director->getFrameSize();
+            refitDesignResolution(director, frame.width, frame.height);
+        });
 #if defined(__ANDROID__)
         // stderr goes nowhere on a device; the log goes to logcat, at its level.
         engine::setLevelLogSink([](engine::LogLevel level, const std::string& line) {

@@ -34,6 +34,8 @@ public final class GameDriver {
     private static final int HEIGHT = 960;
     /** Design points to surface pixels: the 320 × 480 design at 2×. */
     private static final int SCALE = 2;
+    /** The height of the surface drawn into now (its width stays WIDTH). */
+    private static int surfaceHeight = HEIGHT;
     private static final float STEP = 1f / 60f;
     private static final String GL = "GL thread";
 
@@ -70,6 +72,7 @@ public final class GameDriver {
             theGameEndsAndIsBooked();
             reportsReachTheGameOnTheGlThread(payloads);
             lowMemoryKeepsDrawing();
+            aTallerSurfaceLaysTheMenuOutAgain();
         } finally {
             glThread.shutdownNow();
             uiThread.shutdownNow();
@@ -227,6 +230,24 @@ public final class GameDriver {
         check(frame(null).isGreen(160, 240), "the menu still draws after low memory");
     }
 
+    // A split screen or a folding phone gives the surface another shape: the
+    // menu showing is built again for it, with Play in the middle of the new
+    // screen (320 x 568 design points), not where the old shape had it.
+    private static void aTallerSurfaceLaysTheMenuOutAgain() throws Exception {
+        final int taller = 1136;
+        onUi(KvGameView::surfaceLost);
+        onGl(() -> {
+            EglTestContext.destroy();
+            check(EglTestContext.create(WIDTH, taller), "a taller surface");
+            surfaceHeight = taller;
+            KvGameView.surfaceCreated();
+            KvGameView.surfaceChanged(WIDTH, taller);
+        });
+        frames(300);
+        Frame menu = frame("menu-taller-surface.png");
+        check(menu.isGreen(160, 284), "Play in the middle of the taller menu: " + menu.describe(160, 284));
+    }
+
     // --- driving
 
     private static void frames(int count) throws Exception {
@@ -328,12 +349,12 @@ public final class GameDriver {
         final byte[] rgba;
 
         Frame(byte[] rgba) {
-            check(rgba != null && rgba.length == WIDTH * HEIGHT * 4, "a whole frame read back");
+            check(rgba != null && rgba.length == WIDTH * surfaceHeight * 4, "a whole frame read back");
             this.rgba = rgba;
         }
 
         int[] at(float designX, float designY) {
-            int x = Math.round(designX * SCALE), y = HEIGHT - 1 - Math.round(designY * SCALE);
+            int x = Math.round(designX * SCALE), y = height() - 1 - Math.round(designY * SCALE);
             int i = (y * WIDTH + x) * 4;
             return new int[] {rgba[i] & 255, rgba[i + 1] & 255, rgba[i + 2] & 255};
         }
@@ -355,6 +376,8 @@ public final class GameDriver {
 
         String describe(float x, float y) { return Arrays.toString(at(x, y)); }
 
+        int height() { return rgba.length / (WIDTH * 4); }
+
         int countDiffering(Frame other, int tolerance) {
             int count = 0;
             for (int i = 0; i < rgba.length; i += 4) {
@@ -367,8 +390,8 @@ public final class GameDriver {
         }
 
         void save(File png) throws IOException {
-            BufferedImage image = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_RGB);
-            for (int y = 0; y < HEIGHT; y++)
+            BufferedImage image = new BufferedImage(WIDTH, height(), BufferedImage.TYPE_INT_RGB);
+            for (int y = 0; y < height(); y++)
                 for (int x = 0; x < WIDTH; x++) {
                     int i = (y * WIDTH + x) * 4;
                     image.setRGB(x, y, ((rgba[i] & 255) << 16) | ((rgba[i + 1] & 255) << 8) | (rgba[i + 2] & 255));
