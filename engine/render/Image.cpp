@@ -2,11 +2,15 @@
 
 #include <png.h>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
+#include <memory>
+#include <string>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
 
@@ -62,11 +66,20 @@ bool Image::saveToPng(const std::string& path) const {
     img.width = png_uint_32(width_);
     img.height = png_uint_32(height_);
     img.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&img, path.c_str(), 0, data_.data(), 0, nullptr)) {
-        logWarning("Image: cannot write %s (%s)", path.c_str(), img.message);
+    // Encoded in memory, then written whole through the atomic writer: a full
+    // disk never leaves half a picture in place of the old one.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(img, size, 0, data_.data(), 0, nullptr)) {
+        logWarning("Image: cannot encode %s (%s)", path.c_str(), img.message);
         return false;
     }
-    return true;
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&img, &bytes[0], &size, 0, data_.data(), 0, nullptr)) {
+        logWarning("Image: cannot encode %s (%s)", path.c_str(), img.message);
+        return false;
+    }
+    bytes.resize(size);
+    return writeFileAtomically(path, bytes);
 }
 
 namespace {
@@ -81,11 +94,16 @@ void jpegErrorExit(j_common_ptr info) {
 
 bool Image::saveToJpeg(const std::string& path, int quality) const {
     if (data_.empty()) return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        logWarning("Image: cannot open %s for writing", path.c_str());
-        return false;
-    }
+    // Encoded in memory (the buffer libjpeg allocates), then written whole
+    // through the atomic writer.
+    // On the heap: libjpeg fills it after setjmp, and a local changed after
+    // setjmp would not be defined after the longjmp.
+    struct Encoded {
+        unsigned char* bytes = nullptr;
+        unsigned long size = 0;
+        ~Encoded() { std::free(bytes); }
+    };
+    std::unique_ptr<Encoded> encoded(new Encoded());
     // Alpha dropped row by row; the buffer lives outside the setjmp scope.
     std::vector<uint8_t> row(size_t(width_) * 3);
     jpeg_compress_struct cinfo{};
@@ -94,12 +112,11 @@ bool Image::saveToJpeg(const std::string& path, int quality) const {
     err.mgr.error_exit = jpegErrorExit;
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
-        std::fclose(file);
         logWarning("Image: JPEG encoding of %s failed", path.c_str());
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
+    jpeg_mem_dest(&cinfo, &encoded->bytes, &encoded->size);
     cinfo.image_width = JDIMENSION(width_);
     cinfo.image_height = JDIMENSION(height_);
     cinfo.input_components = 3;
@@ -119,9 +136,7 @@ bool Image::saveToJpeg(const std::string& path, int quality) const {
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    bool ok = std::fclose(file) == 0;
-    if (!ok) logWarning("Image: cannot finish writing %s", path.c_str());
-    return ok;
+    return writeFileAtomically(path, std::string(reinterpret_cast<const char*>(encoded->bytes), encoded->size));
 }
 
 }  // namespace engine
