@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,7 +33,9 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -90,7 +93,20 @@ struct Walk {
         if (inTransition()) fadeMost = std::max(fadeMost, draws);
         else steady.push_back(draws);
     }
-    double take() {
+    // SKYKICK_DRAW_TRACE=1 lists the draw calls of the last frame of each screen.
+    void trace(const char* screen) const {
+        if (!std::getenv("SKYKICK_DRAW_TRACE")) return;
+        auto* null = static_cast<engine::NullRenderer*>(renderer);
+        std::fprintf(stderr, "%s:", screen);
+        for (const auto& call : null->getFrameCalls()) {
+            const std::string& file = call.texture ? call.texture->getSourceFile() : std::string("(colour)");
+            std::fprintf(stderr, " %s%s", file.substr(file.find_last_of('/') + 1).c_str(),
+                         call.blend == engine::BlendFunc::premultiplied() ? "" : "+blend");
+        }
+        std::fprintf(stderr, "\n");
+    }
+    double take(const char* screen = nullptr) {
+        if (screen) trace(screen);
         double m = median(steady);
         steady.clear();
         return m;
@@ -114,12 +130,12 @@ void BM_DrawCallsPerScreen(benchmark::State& state) {
         walk.frames(120);  // loading, then the menu fades in and settles
         walk.take();
         walk.frames(60);
-        menu = walk.take();
+        menu = walk.take("menu");
         ::Director::sharedDirector()->onShop();
         walk.frames(90);
         walk.take();
         walk.frames(60);
-        shop = walk.take();
+        shop = walk.take("shop");
         ::Director::sharedDirector()->onBackFromShop();
         walk.frames(60);
         walk.take();
@@ -134,12 +150,12 @@ void BM_DrawCallsPerScreen(benchmark::State& state) {
             walk.step();
             if (screen && screen->getGameState().getGameFinished()) break;
         }
-        game = walk.take();
+        game = walk.take("game");
         // The end panel slides in; then it stands.
         walk.frames(240);
         walk.take();
         walk.frames(60);
-        endPanel = walk.take();
+        endPanel = walk.take("end panel");
         fade = walk.fadeMost;
         d->end();
         d->setRenderer(nullptr);

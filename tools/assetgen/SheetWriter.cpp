@@ -11,6 +11,7 @@
 #include "tools/assetgen/PicturePainter.h"
 #include "tools/assetgen/ResourceTable.h"
 #include "tools/assetgen/SheetTable.h"
+#include "tools/assetgen/Skyline.h"
 
 namespace skykick::assetgen {
 
@@ -19,57 +20,6 @@ namespace {
 struct Piece {
     const PictureSpec* picture;
     int x = 0, y = 0;  // points, the picture's own top-left corner
-};
-
-// Bottom-left skyline packing: each piece (tallest first) goes where its top
-// ends lowest. Places include the padding on every side.
-class Skyline {
-public:
-    explicit Skyline(int width) : segments_{{0, 0, width}} {}
-
-    bool place(int w, int h, int maxHeight, int& outX, int& outY) {
-        int bestY = -1, bestX = 0;
-        for (size_t i = 0; i < segments_.size(); ++i) {
-            int x = segments_[i].x, top = 0, covered = 0;
-            for (size_t j = i; j < segments_.size() && covered < w; ++j) {
-                top = std::max(top, segments_[j].y);
-                covered += segments_[j].width;
-            }
-            if (covered < w || top + h > maxHeight) continue;
-            if (bestY < 0 || top < bestY) bestY = top, bestX = x;
-        }
-        if (bestY < 0) return false;
-        raise(bestX, w, bestY + h);
-        outX = bestX;
-        outY = bestY;
-        return true;
-    }
-    int height() const {
-        int h = 0;
-        for (const Segment& s : segments_) h = std::max(h, s.y);
-        return h;
-    }
-
-private:
-    struct Segment {
-        int x, y, width;
-    };
-    void raise(int x, int w, int y) {
-        std::vector<Segment> next;
-        for (const Segment& s : segments_) {
-            int end = s.x + s.width;
-            if (end <= x || s.x >= x + w) {
-                next.push_back(s);
-                continue;
-            }
-            if (s.x < x) next.push_back({s.x, s.y, x - s.x});
-            if (end > x + w) next.push_back({x + w, s.y, end - (x + w)});
-        }
-        next.push_back({x, y, w});
-        std::sort(next.begin(), next.end(), [](const Segment& a, const Segment& b) { return a.x < b.x; });
-        segments_ = next;
-    }
-    std::vector<Segment> segments_;
 };
 
 }  // namespace

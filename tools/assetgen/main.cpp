@@ -18,6 +18,7 @@
 #include "tools/assetgen/BitmapFontWriter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/FontLibrary.h"
+#include "tools/assetgen/FontSheetWriter.h"
 #include "tools/assetgen/IconWriter.h"
 #include "tools/assetgen/PicturePainter.h"
 #include "tools/assetgen/ResourceTable.h"
@@ -54,6 +55,7 @@ bool writeSet(const std::string& dir, int scale, const FontLibrary& fonts) {
     if (!SheetWriter::write(dir, scale, fonts)) return false;
     for (const FontSpec& f : kFonts)
         if (!BitmapFontWriter::write(dir, f, scale, fonts)) return false;
+    if (!FontSheetWriter::write(dir)) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -12,13 +14,21 @@ public:
     NullRenderer() { setBatchVertices(false); }
     RendererKind getKind() const override { return RendererKind::Null; }
     Texture2D* getLastTexture() const { return lastTexture_; }
+    /// Texture and blend of each draw call of the current frame, in order.
+    struct Call {
+        Texture2D* texture;
+        BlendFunc blend;
+        int count;
+    };
+    const std::vector<Call>& getFrameCalls() const { return calls_; }
     const BlendFunc& getLastBlend() const { return lastBlend_; }
 
 protected:
-    void onBeginFrame() override {}
+    void onBeginFrame() override { calls_.clear(); }
     void onDraw(const DrawCommand& command) override {
         lastTexture_ = command.texture;
         lastBlend_ = command.blend;
+        calls_.push_back({command.texture, command.blend, command.count});
     }
     void onScissor(bool, const Rect&) override {}
     bool onPushRenderTarget(Texture2D*) override { return true; }
@@ -27,6 +37,7 @@ protected:
 private:
     Texture2D* lastTexture_ = nullptr;
     BlendFunc lastBlend_;
+    std::vector<Call> calls_;
 };
 
 }  // namespace engine

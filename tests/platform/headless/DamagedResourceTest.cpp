@@ -54,11 +54,9 @@ std::vector<Resource> everyResource() {
     // Without a usable index every picture is drawn from its own file.
     all.push_back({table::kSheetIndex, Kind::Text});
     all.push_back({table::kAtlasPlist, Kind::Atlas});
-    for (const table::FontSpec& f : table::kFonts) {
-        std::string stem = std::string(f.file).substr(0, std::string(f.file).size() - 4);
-        all.push_back({f.file, Kind::BitmapFont});
-        all.push_back({stem + ".png", Kind::Picture});
-    }
+    // Every font's glyphs live on one shared page.
+    for (const table::FontSpec& f : table::kFonts) all.push_back({f.file, Kind::BitmapFont});
+    all.push_back({"sheet-fonts.png", Kind::Picture});
     all.push_back({table::kTrueTypeFont, Kind::TrueTypeFont});
     for (const char* text : table::kTextFiles) all.push_back({text, Kind::Text});
     return all;
