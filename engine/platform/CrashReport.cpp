@@ -131,6 +131,11 @@ bool writeFolder(const char* reason, const char* detail, char* folder, size_t ca
             writeText(fd, detail);
         }
         writeText(fd, "\n");
+        if (InputRecorder::getActive()) {
+            writeText(fd, "replay it with: skykick-headless --replay ");
+            writeText(fd, folder);
+            writeText(fd, "/recording.txt\n");
+        }
 #ifdef ENGINE_HAVE_BACKTRACE
         void* frames[128];
         int n = ::backtrace(frames, 128);
