@@ -43,9 +43,18 @@ struct Resource {
     Kind kind;
 };
 
-// The normal set only: the headless frame is 320 wide, which never reads hd/.
-std::vector<Resource> everyResource() {
+// The normal set, read at 320 x 480, or the hd set under hd/, read at
+// 640 x 960 (the TrueType font and the text files are only at the root).
+std::vector<Resource> everyResource(bool hd) {
     std::vector<Resource> all;
+    if (hd) {
+        for (Resource r : everyResource(false)) {
+            if (r.kind == Kind::TrueTypeFont || (r.kind == Kind::Text && r.name != table::kSheetIndex)) continue;
+            r.name = std::string(table::kHdDirectory) + "/" + r.name;
+            all.push_back(r);
+        }
+        return all;
+    }
     // Pictures packed into sheets are read from their sheet, not their own file.
     for (const table::PictureSpec& p : table::kPictures)
         if (p.wrap == table::Wrap::Repeat || table::isSampledWhole(p.name)) all.push_back({p.name, Kind::Picture});
@@ -76,7 +85,7 @@ bool unusedByABotGame(const std::string& name) {
 // description or property file still reads as far as it goes, and random
 // bytes in a text file are read as text: those may be said at most once.
 bool mustBeLogged(const Resource& r, Damage d) {
-    if (unusedByABotGame(r.name)) return false;
+    if (unusedByABotGame(r.name.substr(r.name.find_last_of('/') + 1))) return false;
     // A missing TrueType font is replaced by a fallback font (an info line).
     if (d == Damage::Missing || d == Damage::Folder) return r.kind != Kind::Text && r.kind != Kind::TrueTypeFont;
     if (d == Damage::Empty || d == Damage::RandomBytes) return r.kind != Kind::Text;
@@ -86,15 +95,17 @@ bool mustBeLogged(const Resource& r, Damage d) {
 struct Case {
     Resource resource;
     Damage damage;
+    bool hd;  // played on a 640 x 960 frame, which reads the hd set
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.resource.name << " " << nameOf(c.damage); }
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
-    for (const Resource& r : everyResource())
-        for (Damage d : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::RandomBytes, Damage::Folder})
-            cases.push_back({r, d});
+    for (bool hd : {false, true})
+        for (const Resource& r : everyResource(hd))
+            for (Damage d : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::RandomBytes, Damage::Folder})
+                cases.push_back({r, d, hd});
     return cases;
 }
 
@@ -107,7 +118,6 @@ std::string resourceRoot() {
 void buildDamagedCopy(const std::string& from, const std::string& to, const Case& c) {
     for (const auto& entry : fs::directory_iterator(from)) {
         std::string name = entry.path().filename().string();
-        if (name == table::kHdDirectory) continue;
         if (entry.is_directory()) {
             fs::create_directory(to + name);
             for (const auto& inner : fs::directory_iterator(entry.path()))
@@ -161,12 +171,17 @@ TEST_P(DamagedResourceTest, BotGamePlaysToItsEndAndTheDamageIsSaidOnce) {
     skykick::test::TempDir resources, data;
     buildDamagedCopy(root, resources.path(), c);
 
-    skykick::test::RunResult r = skykick::test::runHeadless(
-        {"--autoplay", "--games", "1", "--seed", "1", "--resources", resources.path(), "--data-dir", data.path()});
+    std::vector<std::string> args = {"--autoplay", "--games", "1", "--seed", "1", "--resources", resources.path(),
+                                     "--data-dir", data.path()};
+    if (c.hd) args.insert(args.end(), {"--size", "640x960"});
+    skykick::test::RunResult r = skykick::test::runHeadless(args);
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
     EXPECT_NE(r.out.find("{\"game\":1,"), std::string::npos) << "the game ended: " << r.out;
     int said = linesNaming(r.err, c.resource.name);
-    if (mustBeLogged(c.resource, c.damage))
+    // A picture missing from hd/ is found in the normal set instead: a
+    // fallback, not damage.
+    bool fallsBack = c.hd && (c.damage == Damage::Missing || c.damage == Damage::Folder);
+    if (mustBeLogged(c.resource, c.damage) && !fallsBack)
         EXPECT_EQ(said, 1) << r.err;
     else
         EXPECT_LE(said, 1) << r.err;
