@@ -188,19 +188,6 @@ void ParticleSystem::update(float dt) {
     postStep();
 }
 
-void ParticleSystem::extendReach(const Particle& p) {
-    float reach = p.size * (p.rotation != 0.f ? 0.70710678f : 0.5f);
-    float x0 = p.position.x - reach, x1 = p.position.x + reach;
-    float y0 = p.position.y - reach, y1 = p.position.y + reach;
-    if (reachEmpty_) {
-        reachMinX_ = x0, reachMaxX_ = x1, reachMinY_ = y0, reachMaxY_ = y1;
-        reachEmpty_ = false;
-        return;
-    }
-    reachMinX_ = std::min(reachMinX_, x0), reachMaxX_ = std::max(reachMaxX_, x1);
-    reachMinY_ = std::min(reachMinY_, y0), reachMaxY_ = std::max(reachMaxY_, y1);
-}
-
 Vec2 ParticleSystem::worldOriginForDrawing() const {
     return positionType_ == PositionType::Free ? convertToWorldSpace(Vec2()) : Vec2();
 }

@@ -197,7 +197,21 @@ protected:
     /// The box (node space) that the live particles' squares reach, kept up
     /// by every step and added particle: a square turned by its spin reaches
     /// half its diagonal from its centre. Empty when there is no particle.
-    void extendReach(const Particle& particle);
+    void extendReach(const Particle& p) {
+        // Inline: called for every live particle every step.
+        const float reach = p.size * (p.rotation != 0.f ? 0.70710678f : 0.5f);
+        const float x0 = p.position.x - reach, x1 = p.position.x + reach;
+        const float y0 = p.position.y - reach, y1 = p.position.y + reach;
+        if (reachEmpty_) {
+            reachMinX_ = x0, reachMaxX_ = x1, reachMinY_ = y0, reachMaxY_ = y1;
+            reachEmpty_ = false;
+            return;
+        }
+        reachMinX_ = x0 < reachMinX_ ? x0 : reachMinX_;
+        reachMaxX_ = x1 > reachMaxX_ ? x1 : reachMaxX_;
+        reachMinY_ = y0 < reachMinY_ ? y0 : reachMinY_;
+        reachMaxY_ = y1 > reachMaxY_ ? y1 : reachMaxY_;
+    }
     float reachMinX_ = 0, reachMinY_ = 0, reachMaxX_ = 0, reachMaxY_ = 0;
     bool reachEmpty_ = true;
     /// Called once at the end of `update` with the live count.

@@ -60,17 +60,6 @@ void measure(const DrawCommand& cmd, size_t lo, size_t n, float& minX, float& mi
 
 bool blendHidesClear(const BlendFunc& blend) { return clearVanishes(blend, true, true); }
 
-void transformBox(const AffineTransform& t, float& minX, float& minY, float& maxX, float& maxY) {
-    const Vec2 corners[4] = {t.apply(Vec2(minX, minY)), t.apply(Vec2(maxX, minY)), t.apply(Vec2(minX, maxY)),
-                             t.apply(Vec2(maxX, maxY))};
-    minX = maxX = corners[0].x;
-    minY = maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-}
-
 void DrawBatcher::clear() {
     vertexCount_ = 0;
     for (size_t i = 0; i < used_; ++i) {

@@ -13,7 +13,16 @@ class Texture2D;
 
 /// The world box around a box (minX, minY)–(maxX, maxY) of a node's space:
 /// the box around its four corners under `t`. In and out in place.
-void transformBox(const AffineTransform& t, float& minX, float& minY, float& maxX, float& maxY);
+inline void transformBox(const AffineTransform& t, float& minX, float& minY, float& maxX, float& maxY) {
+    const Vec2 corners[4] = {t.apply(Vec2(minX, minY)), t.apply(Vec2(maxX, minY)), t.apply(Vec2(minX, maxY)),
+                             t.apply(Vec2(maxX, maxY))};
+    minX = maxX = corners[0].x;
+    minY = maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = c.x < minX ? c.x : minX, maxX = c.x > maxX ? c.x : maxX;
+        minY = c.y < minY ? c.y : minY, maxY = c.y > maxY ? c.y : maxY;
+    }
+}
 
 /// True when a fragment of colour and alpha 0 leaves the target as it was
 /// under `blend` (premultiplied, additive and straight alpha blending do;
