@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "libs/localized-strings/FlexStringFileScannerExtra.h"
+#include "libs/localized-strings/Locale.h"
 #include "libs/localized-strings/StringsFileScanner.h"
 
 namespace {
@@ -42,6 +43,16 @@ const std::string& StringsFileLoader::getString(const std::string& key) {
 
 bool StringsFileLoader::init() {
     std::string name = getStringsFilenameWithExtension(extension_.c_str());
+    // English is the keys themselves; any other language without its own file
+    // (a mistyped --lang, a device language we have no texts for) is shown in
+    // English, and the player's engineer should hear of it once.
+    const std::string language = Locale::sharedLocale()->getLanguageCode();
+    static std::string warnedLanguage;
+    if (!language.empty() && language.compare(0, 2, "en") != 0 && language != warnedLanguage &&
+        name == getBaseFileName() + "." + extension_) {
+        engine::logWarning("language '%s' has no texts; English is shown", language.c_str());
+        warnedLanguage = language;
+    }
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::vector<unsigned char> data;
     // A missing file is normal (no translation for this language): no box.

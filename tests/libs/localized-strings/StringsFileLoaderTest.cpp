@@ -104,6 +104,26 @@ TEST_F(StringsFileLoaderTest, MissingFileLeavesTheKeys) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(StringsFileLoaderTest, ALanguageWithoutTextsIsNamedOnceInAWarning) {
+    writeResource("strings.localization", "\"Play\" = \"Play\";");
+    writeResource("strings-de.localization", "\"Play\" = \"Spielen\";");
+    struct Case {
+        const char* language;
+        bool warned;
+    };
+    for (const Case& c : {Case{"xx", true}, Case{"it", true}, Case{"en", false}, Case{"de", false}, Case{"xx", true}}) {
+        engine::setLanguageCode(c.language);
+        logLines.clear();
+        StringsFileLoader loader, another;
+        loader.init();
+        another.init();
+        int warnings = 0;
+        for (const auto& line : logLines)
+            warnings += line.find(std::string("language '") + c.language + "' has no texts") != std::string::npos;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0) << c.language;
+    }
+}
+
 TEST_F(StringsFileLoaderTest, LanguageCodeThatIsNoPlainTagNeverBecomesAPath) {
     writeResource("strings.localization", "\"Play\" = \"general\";");
     for (const char* code : {"../de", "de/x", "de\\x", "a b"}) {
