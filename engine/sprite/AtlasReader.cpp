@@ -69,7 +69,7 @@ const PropertyList* first(const PropertyList& dict, const char* a, const char* b
 bool readFrame(const PropertyList& dict, int format, AtlasReader::Frame& f) {
     if (!dict.isDictionary()) return false;
     if (format == 0) {
-        float x, y, w, h;
+        float x = 0, y = 0, w = 0, h = 0;
         if (!coordinate(dict.find("x"), x) || !coordinate(dict.find("y"), y) ||
             !coordinate(dict.find("width"), w) || !coordinate(dict.find("height"), h))
             return false;
