@@ -10,11 +10,14 @@ namespace skykick::desktop {
 const char* desktopUsage() {
     return "usage: skykick [--scale 1|2] [--size WxH] [--data-dir DIR] [--lang CODE]\n"
            "               [--resources DIR] [--frames N] [--record FILE] [--verbose] [--stats FILE]\n"
+           "               [--quit-after-loading]\n"
            "  --size WxH  window size in pixels, any phone shape (for example 1080x2340);\n"
            "              windows wider than 320 use the hd pictures\n"
            "  --record FILE  write a recording of the run when it ends (the saved files\n"
            "              it started from, every input event and each frame's length);\n"
            "              skykick-headless --replay FILE plays it back\n"
+           "  --quit-after-loading  quit at the first swap that shows the main menu,\n"
+           "              printing 'menu-swap SECONDS' (the monotonic clock) on stdout\n"
            "  --verbose   every log line (also SKYKICK_LOG=debug); by default only\n"
            "              warnings and errors\n"
            "  --stats FILE  one JSON line per frame: CPU time, draw calls, texture binds, vertices\n"
@@ -69,6 +72,8 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::st
                 return false;
             }
             options.frames = n;
+        } else if (arg == "--quit-after-loading") {
+            options.quitAfterLoading = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--stats" || arg == "--record") {

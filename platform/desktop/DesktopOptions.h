@@ -22,6 +22,9 @@ struct DesktopOptions {
     long frames = 0;
     /// One JSON line of frame statistics per frame to this file; empty = none.
     std::string statsFile;
+    /// Quit at the first swap that shows the scene after the loading screen
+    /// (the main menu), printing the monotonic clock then; for start-up measures.
+    bool quitAfterLoading = false;
 };
 
 /// Parses argv; on a bad argument writes a message to `error` and answers false.

@@ -3,9 +3,10 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "Classes/DesignResolutionPolicy.h"
 #include "engine/base/Log.h"
@@ -125,6 +126,8 @@ int DesktopWindow::run(engine::Application& application) {
         }
     }
     if (!application.applicationDidFinishLaunching()) return 1;
+    // The loading screen runs at once; the next scene is the one it hands over to.
+    const unsigned long loadingScene = director->getSceneChangeCount();
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     long frames = 0;
@@ -148,6 +151,13 @@ int DesktopWindow::run(engine::Application& application) {
                          *renderer_);
         if (engine::InputRecorder* recorder = engine::InputRecorder::getActive()) recorder->frameDone(dt);
         SDL_GL_SwapWindow(window_);
+        if (options_.quitAfterLoading && director->getSceneChangeCount() != loadingScene) {
+            timespec swapped{};
+            clock_gettime(CLOCK_MONOTONIC, &swapped);
+            std::printf("menu-swap %.6f\n", double(swapped.tv_sec) + double(swapped.tv_nsec) * 1e-9);
+            std::fflush(stdout);
+            break;
+        }
         // Vsync usually paces the loop. Where it does not (a virtual display,
         // a compositor that returns at once), sleep out the rest of the frame
         // interval, so that a still menu does not keep a core busy.
