@@ -7,7 +7,9 @@
 //                       red line, bomb detector), the control and its trail,
 //                       the HUD and praise, actions, null drawing, pool drain;
 //                       frame_over_world_step sets it against the Box2D step
-//                       of the same world inside the same frames
+//                       of the same world inside the same frames; timed by
+//                       hand around the bot's move and the frame, so a new
+//                       game's warm-up and the frame that ends a game stay out
 //   BM_GameScreenStep   the game screen's own frame step alone, timed by hand
 //                       around each call; beside it the time Box2D reports
 //                       for the world step inside that frame (its profile),
@@ -16,6 +18,9 @@
 //                       of a game after its warm-up, no listener; nobody
 //                       kicks, so the ball soon drops out and the world
 //                       quietens: a lower bound for the step
+//
+// All three share one game, warmed up once (2400 frames) and played on to
+// its end: warming up a new game costs more than most measurements.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -160,36 +165,54 @@ void startGame(Game& game) {
     std::abort();
 }
 
+// A game is played on until it ends: the ball climbing ever higher above the
+// red line is still steady play.
 bool needsNewGame(const Game& game) {
-    return !game.screen || game.screen->getGameState().getGameFinished() ||
-           game.screen->getRedLineY() < game.screen->getBall()->getPositionY() - 2000;
+    return !game.screen || game.screen->getGameState().getGameFinished();
+}
+
+// One game, warmed up once and shared by every benchmark, run and
+// repetition; a benchmark that spoils it (the bare world step) drops it and
+// the next one starts a new game.
+Game& sharedGame() {
+    static Game game;
+    static bool engineReady = false;
+    if (!engineReady) {
+        setUpEngine(game);
+        engineReady = true;
+    }
+    if (needsNewGame(game)) startGame(game);
+    return game;
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    Game game;
-    setUpEngine(game);
-    startGame(game);
+    Game& game = sharedGame();
     engine::Director* d = engine::Director::getInstance();
     engine::TouchDispatcher* touches = d->getTouchDispatcher();
     unsigned long long allocations = 0, frames = 0, framesWithAllocations = 0;
     unsigned long long fingerlessAllocations = 0, fingerlessFrames = 0;
     double frameSeconds = 0, worldStepSeconds = 0;
     for (auto _ : state) {
-        if (needsNewGame(game)) {
-            state.PauseTiming();
-            startGame(game);
-            state.ResumeTiming();
-        }
+        if (needsNewGame(game)) startGame(game);
         unsigned long long before = gAllocations;
         bool finger = touches->getActiveTouchCount() > 0;
         long swipes = game.bot.getSwipes();
+        auto start = std::chrono::steady_clock::now();
         game.bot.beforeFrame(game.screen);
         finger = finger || touches->getActiveTouchCount() > 0 || game.bot.getSwipes() != swipes;
         gWatchAllocations = !finger;
         auto frameStart = std::chrono::steady_clock::now();
         d->mainLoop(kFrame);
-        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        auto end = std::chrono::steady_clock::now();
         gWatchAllocations = false;
+        // The frame that ends the game (profile saved to disk, end panel
+        // built) is not steady play: it counts as no time and no frame.
+        if (game.screen->getGameState().getGameFinished()) {
+            state.SetIterationTime(0);
+            continue;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        frameSeconds += std::chrono::duration<double>(end - frameStart).count();
         // The bare Box2D step of this very world, as Box2D times it inside
         // the frame: what the whole frame is set against.
         worldStepSeconds += game.screen->getWorld()->GetProfile().step / 1000.0;
@@ -212,14 +235,11 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["bodies"] = game.screen->getWorld()->GetBodyCount();
     state.counters["world_step_us"] = worldStepSeconds / double(frames) * 1e6;
     state.counters["frame_over_world_step"] = worldStepSeconds > 0 ? frameSeconds / worldStepSeconds : 0;
-    d->end();
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseManualTime();
 
 void BM_GameScreenStep(benchmark::State& state) {
-    Game game;
-    setUpEngine(game);
-    startGame(game);
+    Game& game = sharedGame();
     unsigned long long allocations = 0, frames = 0;
     double stepSeconds = 0, worldStepSeconds = 0;
     for (auto _ : state) {
@@ -252,20 +272,18 @@ void BM_GameScreenStep(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["world_step_us"] = worldStepSeconds / state.iterations() * 1e6;
     state.counters["ratio_to_world_step"] = worldStepSeconds > 0 ? stepSeconds / worldStepSeconds : 0;
-    engine::Director::getInstance()->end();
 }
 BENCHMARK(BM_GameScreenStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseManualTime();
 
 void BM_BareWorldStep(benchmark::State& state) {
-    Game game;
-    setUpEngine(game);
-    startGame(game);
+    Game& game = sharedGame();
     b2World* world = game.screen->getWorld();
     world->SetContactListener(nullptr);
     for (auto _ : state) world->Step(kFrame, 8, 1);
     state.counters["bodies"] = world->GetBodyCount();
     world->SetContactListener(game.screen);
-    engine::Director::getInstance()->end();
+    // The world went on without its screen: the next benchmark needs a new game.
+    game.screen = nullptr;
 }
 BENCHMARK(BM_BareWorldStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
