@@ -241,6 +241,12 @@ void Dialogs::showPrize(int coins) {
     prizePopup_->setVisible(true);
     prizePopup_->setCoinCount(coins);
     Layout(prizePopup_).centerInVisible(0, kPrizeRaise).setPosition();
+    if (prizeRow_ && prizeRow_->getParent()) {
+        const engine::Rect row = prizeRow_->getBoundingBox();
+        const engine::Vec2 rowCentre = convertToNodeSpace(
+            prizeRow_->getParent()->convertToWorldSpace(engine::Vec2(row.getMidX(), row.getMidY())));
+        Layout(prizePopup_).verticalCenterOf(engine::Rect(rowCentre.x, rowCentre.y, 0, 0), 0).setPosition();
+    }
     prizePopup_->setScale(0.f);
     prizePopup_->stopAllActions();
     prizeModal_->open();

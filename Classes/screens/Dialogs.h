@@ -78,6 +78,11 @@ public:
     virtual void showPrize(int coins);
     /// Puts the prize pop-up away at once (the Back key).
     void hidePrize();
+    /// Pops later prizes up in the middle of the screen's width at the height
+    /// of `row` (not held; nullptr: the middle of the screen). A screen whose
+    /// middle holds what the player reads, the end panel's score, names its
+    /// buttons' row: they take no touch while a prize is up anyway.
+    void setPrizeRow(engine::Node* row) { prizeRow_ = row; }
     /// Posts the stored score to the Facebook wall.
     virtual void doShareScore();
 
@@ -97,4 +102,5 @@ private:
     CoinCount* prizePopup_ = nullptr;
     HowToRatePlay* howToRate_ = nullptr;
     engine::Modal* prizeModal_ = nullptr;
+    engine::Node* prizeRow_ = nullptr;
 };

@@ -142,6 +142,9 @@ bool EndGameNode::init() {
 
     dialogs_ = Dialogs::create();
     dialogs_->setDelegate(this);
+    // A prize paid while the panel shows pops up over the buttons, not over
+    // the score in the middle of the screen.
+    dialogs_->setPrizeRow(shareItem_);
     addChild(dialogs_);
 
     setVisible(false);

@@ -16,6 +16,8 @@
 #include "ScreensFixture.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/sprite/Sprite.h"
+#include "libs/kvutil/KvNotificationCenter.h"
+#include "libs/kvutil/KvNotificationEvent.h"
 #include "libs/kvutil/nodes/KvRepeatableSprite.h"
 
 namespace {
@@ -334,6 +336,27 @@ TEST_F(EndGameTest, FeatureBarAndItsBadgeLeaveTheNewHighscoreTextClear) {
     badge->setScale(1.f);
     EXPECT_FALSE(overlap(worldBox(bar), text)) << "the feature bar covers the New Highscore text";
     EXPECT_FALSE(overlap(worldBox(badge), text)) << "the Unlock Now! badge covers the New Highscore text";
+}
+
+TEST_F(EndGameTest, APrizePaidOverThePanelLeavesTheScoreClear) {
+    for (bool highscore : {true, false}) {
+        EndGameNode* panel = makePanel();
+        GameState state = stateFor({false, highscore, false, 0});
+        panel->showWithGameState(&state, world);
+        runFor(5.f);
+        KvNotificationCenter::sharedCenter()->addNotification(KvNotificationEvent(78, 2000));
+        CoinCount* prize = panel->getDialogs()->getPrizePopup();
+        ASSERT_TRUE(prize->isVisible());
+        runFor(1.1f);
+        ASSERT_NEAR(prize->getScale(), 1.5f, 0.05f);
+        engine::Rect box = worldBox(prize);
+        EXPECT_FALSE(overlap(box, inkedBox(panel->getScoreValue()))) << "the prize covers the score";
+        EXPECT_GE(box.getMinX(), 0.f);
+        EXPECT_LE(box.getMaxX(), kScreenWidth);
+        EXPECT_GE(box.getMinY(), 0.f);
+        runFor(2.f);
+        scene->removeChild(panel, true);
+    }
 }
 
 // --- the feature bar and the shop badge
