@@ -20,6 +20,8 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/sprite/Sprite.h"
+#include "libs/kvutil/KvNotificationCenter.h"
+#include "libs/kvutil/KvNotificationEvent.h"
 #include "libs/kvutil/Layout.h"
 
 #ifndef SKYKICK_SCREENSHOT_DIR
@@ -111,6 +113,10 @@ TEST_F(ScreenshotTest, EndPanelOfAFirstGameOverThePlayField) {
     shoot("endgame-first-game-feature-bar");
     advance(4.f);
     shoot("endgame-first-game-highscore");
+    // A prize paid now pops up over the buttons and leaves the score readable.
+    KvNotificationCenter::sharedCenter()->addNotification(KvNotificationEvent(78, 2000));
+    advance(1.1f);
+    shoot("endgame-prize");
 }
 
 struct DialogShot {
