@@ -28,6 +28,7 @@
 #include "Classes/GameApp.h"
 #include "Classes/screens/GameScreen.h"
 #include "engine/base/Clock.h"
+#include "engine/base/DeviceRandom.h"
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenSurface.h"
@@ -58,6 +59,11 @@ void setUpFiles() {
     const char* res = std::getenv("SKYKICK_RESOURCES");
     engine::FileUtils::getInstance()->addSearchPath(res && *res ? res : SKYKICK_DEFAULT_RESOURCE_DIR);
     engine::fixWallClock(1700000000);
+    // The split test draws its variant from the device's generator on a first
+    // start, and the variant decides whether the main menu shows the shop
+    // tutorial or the friends panel: a fixed sequence keeps the counts the
+    // same from run to run (seed 1, as the headless runner's default seed).
+    engine::fixDeviceRandom(1);
 }
 
 bool inTransition() {
