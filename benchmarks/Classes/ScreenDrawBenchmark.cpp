@@ -106,7 +106,7 @@ struct Walk {
         std::fprintf(stderr, "%s:", screen);
         for (const auto& call : null->getFrameCalls()) {
             const std::string& file = call.texture ? call.texture->getSourceFile() : std::string("(colour)");
-            std::fprintf(stderr, " %s%s", file.substr(file.find_last_of('/') + 1).c_str(),
+            std::fprintf(stderr, " %s/%d%s", file.substr(file.find_last_of('/') + 1).c_str(), call.count,
                          call.blend == engine::BlendFunc::premultiplied() ? "" : "+blend");
         }
         std::fprintf(stderr, "\n");

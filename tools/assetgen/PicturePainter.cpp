@@ -1338,6 +1338,7 @@ const std::map<std::string, Painter>& painters() {
         {"clock.png", paintClock},
         {"rocket.png", paintRocket},
         {"coin-small.png", paintCoinFile},
+        {"coin-small-icon.png", paintCoinFile},
         {"coin-medium.png", paintCoinFile},
         {"coin.png", paintCoinFile},
         {"bomb.png", paintBomb},

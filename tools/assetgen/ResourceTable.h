@@ -79,6 +79,9 @@ inline constexpr PictureSpec kPictures[] = {
     {"clock.png",                         48,  48, Wrap::Clamp},
     {"rocket.png",                        48,  48, Wrap::Clamp},
     {"coin-small.png",                    32,  32, Wrap::Clamp},
+    // The same coin as a sprite (prize badges): packed with the menus, where
+    // coin-small.png stays whole for the coin bursts' particles.
+    {"coin-small-icon.png",               32,  32, Wrap::Clamp},
     {"coin-medium.png",                   40,  40, Wrap::Clamp},
     {"coin.png",                          64,  64, Wrap::Clamp},
     {"items.png",                        kAtlasWidth, kAtlasHeight, Wrap::Clamp},

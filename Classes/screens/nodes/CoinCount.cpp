@@ -34,7 +34,7 @@ bool CoinCount::init(CoinCountStyleTag style, int value, const std::string& suff
     switch (style) {
         case kCoinCountSmall:
         case kCoinCountSmallIconFirst:
-            icon = "coin-small.png";
+            icon = "coin-small-icon.png";
             font = "marker-felt-24.fnt";
             break;
         case kCoinCountSmiley:
