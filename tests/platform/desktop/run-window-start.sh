@@ -5,23 +5,11 @@
 # window by that line.
 set -euo pipefail
 skykick="$1"
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY="$display"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/xvfb-session.sh"
+start_xvfb
 before=$(awk '{print $1}' /proc/uptime)
-if ! SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 "$skykick" --quit-after-loading \
+if ! SDL_AUDIODRIVER=dummy timeout 60 "$skykick" --quit-after-loading \
     --data-dir "$work/data" >"$work/out.txt" 2>"$work/err.txt"; then
   echo "skykick --quit-after-loading failed:"; cat "$work/out.txt" "$work/err.txt"; exit 1
 fi
