@@ -519,22 +519,22 @@ class SoundFile : public ::testing::TestWithParam<SoundSpec> {};
 // Each sound decodes as the engine reads it, lasts as the table says, is
 // clearly audible and leaves headroom for the mix.
 TEST_P(SoundFile, DecodesAtItsLengthAndLevel) {
-    const SoundSpec& spec = GetParam();
-    std::string bytes = readFile(resourceDir() + spec.name);
+    const SoundSpec& entry = GetParam();
+    std::string bytes = readFile(resourceDir() + entry.name);
     engine::SoundData sound;
     std::string error;
     ASSERT_TRUE(engine::decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sound, error))
-        << spec.name << ": " << error;
+        << entry.name << ": " << error;
     EXPECT_EQ(sound.channels, 1);
     EXPECT_EQ(sound.sampleRate, 44100);
-    EXPECT_NEAR(sound.seconds(), spec.seconds, 1.0 / 44100) << spec.name;
+    EXPECT_NEAR(sound.seconds(), entry.seconds, 1.0 / 44100) << entry.name;
     int peak = 0;
     for (int16_t s : sound.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_GT(peak, 32767 / 3) << spec.name << " is too quiet";
-    EXPECT_LT(peak, 32767 * 9 / 10) << spec.name << " leaves no headroom";
-    if (std::string(spec.name).rfind("music-", 0) == 0) {
-        EXPECT_TRUE(spec.loop);
-        EXPECT_GE(sound.seconds(), 30.0) << spec.name << " repeats too soon";
+    EXPECT_GT(peak, 32767 / 3) << entry.name << " is too quiet";
+    EXPECT_LT(peak, 32767 * 9 / 10) << entry.name << " leaves no headroom";
+    if (std::string(entry.name).rfind("music-", 0) == 0) {
+        EXPECT_TRUE(entry.loop);
+        EXPECT_GE(sound.seconds(), 30.0) << entry.name << " repeats too soon";
     }
 }
 
