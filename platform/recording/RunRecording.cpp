@@ -24,8 +24,11 @@ namespace {
 
 // A recording of hours of play stays far below this; a bigger file is not one.
 constexpr size_t kMaxRecordingBytes = 512u * 1024 * 1024;
-// The rounding a window's GL surface and the offscreen one may differ by.
-constexpr int kRoundingLevels = 1;
+// The rounding a window's GL surface and the offscreen one may differ by:
+// llvmpipe blends a half-faded banner or smoke puff into the window's
+// surface up to two levels away from the offscreen one. A replay that went
+// another way moves the ball, the items or the score: far more than this.
+constexpr int kRoundingLevels = 3;
 constexpr size_t kRoundedPixelsPerPixel = 500;
 
 // A saved file as a recording carries it; the same cap as a recording's reader.

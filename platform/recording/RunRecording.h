@@ -40,14 +40,14 @@ uint64_t analyticsLogSize(const std::string& dataDir);
 /// `analyticsStart` is the analytics log's size when the run started;
 /// `rgba` may be empty (no frame could be drawn). The window keeps its
 /// frame: its GL surface and the offscreen one of a replay may round a few
-/// edge pixels of a frame drawn at a fractional scale one level apart.
+/// edge pixels and half-faded layers of a frame a level or two apart.
 std::vector<std::string> describeOutcome(const std::string& dataDir, uint64_t analyticsStart,
                                          const std::vector<std::string>& gameLines, int width, int height,
                                          const std::vector<uint8_t>& rgba, bool keepFrame = false);
 
 /// Whether a replay's final frame (`rgba`, rows from the top) is the frame
 /// kept in `outcome` (its `frame` line) up to that rounding: no colour more
-/// than one level apart, on at most one pixel in 500. `verdict` says how
+/// than three levels apart, on at most one pixel in 500. `verdict` says how
 /// many pixels differ and by how much, or why there is nothing to compare.
 bool sameFrameUpToRounding(const std::vector<std::string>& outcome, int width, int height,
                            const std::vector<uint8_t>& rgba, std::string& verdict);

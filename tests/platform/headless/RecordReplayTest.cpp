@@ -151,6 +151,32 @@ TEST_F(RecordReplay, AReplayThatEndsDifferentlyIsReported) {
         << replayed.err;
 }
 
+TEST_F(RecordReplay, AFinalFrameMatchesUpToRoundingOnly) {
+    // A 100 x 100 frame kept by the window, then frames that differ from it:
+    // a few pixels a level or three apart are the two surfaces' rounding; a
+    // larger step or many pixels is another picture.
+    const int side = 100;
+    std::vector<uint8_t> kept(side * side * 4);
+    for (size_t i = 0; i < kept.size(); ++i) kept[i] = static_cast<uint8_t>(i * 7 % 251);
+    const std::vector<std::string> outcome =
+        skykick::recording::describeOutcome(dir("empty"), 0, {}, side, side, kept, true);
+    struct Case {
+        int pixels;
+        int levels;
+        bool same;
+    } cases[] = {{0, 0, true}, {5, 1, true}, {5, 3, true}, {1, 4, false}, {20, 1, true}, {21, 1, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> replayed = kept;
+        for (int p = 0; p < c.pixels; ++p) {
+            uint8_t& red = replayed[static_cast<size_t>(p) * 4 * 37 % kept.size()];
+            red = static_cast<uint8_t>(red >= 128 ? red - c.levels : red + c.levels);
+        }
+        std::string verdict;
+        EXPECT_EQ(skykick::recording::sameFrameUpToRounding(outcome, side, side, replayed, verdict), c.same)
+            << c.pixels << " pixels " << c.levels << " levels apart: " << verdict;
+    }
+}
+
 TEST_F(RecordReplay, ACrashLeavesAFolderThatReplaysTheFault) {
     Outcome crashed = headless(scratch, {"--autoplay", "--seed", "6", "--data-dir", dir("player")}, 200);
     EXPECT_EQ(crashed.signal, SIGSEGV);
