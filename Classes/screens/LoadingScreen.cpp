@@ -8,6 +8,7 @@
 #include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/HeapRelease.h"
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/render/TextureCache.h"
@@ -106,5 +107,7 @@ void LoadingScreen::loadResources() {
     }
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kItemsAtlas);
     GameAudio::sharedGameAudio()->preloadAll();
+    // The files' bytes and the decoded pictures handed to GL are freed by now.
+    engine::releaseFreeHeap();
     Director::sharedDirector()->onLoadDone();
 }
