@@ -16,6 +16,10 @@ engine::Size designResolutionForFrame(const engine::Size& frame) {
     return engine::Size(design.width, design.width * frame.height / frame.width);
 }
 
+const char* pictureDirectoryForFrame(float widthPixels) {
+    return widthPixels > kSmallResource.size.width ? kHdResource.directory : "";
+}
+
 void applyDesignResolutionPolicy(engine::Director* director) {
     const engine::Size design = designResolutionForFrame(director->getFrameSize());
     // On a taller frame the design has the frame's own shape, so filling the
@@ -25,7 +29,7 @@ void applyDesignResolutionPolicy(engine::Director* director) {
     // Frames wider than the small set take the hd pictures, drawn at twice
     // the resolution of a design point.
     const bool hd = director->getFrameSize().width > kSmallResource.size.width;
-    director->setResourceDirectory(hd ? kHdResource.directory : "");
+    director->setResourceDirectory(pictureDirectoryForFrame(director->getFrameSize().width));
     director->setContentScaleFactor(hd ? kHdResource.size.width / kDesignResolutionSize.width : 1.f);
 }
 

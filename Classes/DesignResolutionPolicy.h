@@ -23,6 +23,11 @@ class Director;
 /// built after this call fits the frame. Main thread.
 void applyDesignResolutionPolicy(engine::Director* director);
 
+/// The picture set `applyDesignResolutionPolicy` picks for a frame
+/// `widthPixels` wide: "hd" for frames wider than 320 pixels, else "" (the
+/// normal set at the resources' root).
+const char* pictureDirectoryForFrame(float widthPixels);
+
 /// The frame changed size during the run (a window resized, a recording of
 /// one replayed): sets the new frame size and fits the design resolution to
 /// it again. The pictures already loaded are of the set chosen at start, so

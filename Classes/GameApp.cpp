@@ -8,6 +8,7 @@
 #include "Classes/io/Analitics.h"
 #include "Classes/io/Player.h"
 #include "Classes/io/Social.h"
+#include "Classes/screens/LoadingScreen.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -22,6 +23,11 @@ constexpr double kFrameIntervalSeconds = 1.0 / 60.0;
 }
 
 GameApp::~GameApp() { KvNotificationCenter::sharedCenter()->removeListener(this); }
+
+void GameApp::prefetchResources(float frameWidthPixels) {
+    engine::FileUtils::getInstance()->setResourceDirectory(pictureDirectoryForFrame(frameWidthPixels));
+    LoadingScreen::prefetchPictures();
+}
 
 bool GameApp::applicationDidFinishLaunching() {
     registerResourceDesignSizes();

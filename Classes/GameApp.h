@@ -31,6 +31,13 @@ public:
     GameApp() = default;
     ~GameApp() override;
 
+    /// Starts reading the loading screen's pictures on helper threads for a
+    /// frame `frameWidthPixels` wide (choosing its picture set as the launch
+    /// will), so that they load while the program opens its window and GL
+    /// context. Optional; call once the resources' search path is set,
+    /// before `applicationDidFinishLaunching`. Main thread.
+    static void prefetchResources(float frameWidthPixels);
+
     bool applicationDidFinishLaunching() override;
     /// Reports the background, stops the frames, pauses the director and
     /// silences the sound.

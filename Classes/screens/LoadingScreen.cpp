@@ -48,8 +48,28 @@ const char* const kFonts[] = {
 };
 
 constexpr float kLabelBottomMargin = 30.f;
+const char* const kLabelFont = "marker-felt-32.fnt";
+const char* const kBallPicture = "ball.png";
+
+// The page picture of each font of `fonts` that can be read.
+std::vector<std::string> fontPages(const std::vector<std::string>& fonts) {
+    std::vector<std::string> pages;
+    for (const std::string& font : fonts)
+        if (engine::BMFontConfiguration* config = engine::BMFontConfiguration::configurationFor(font))
+            pages.push_back(config->getPagePath());
+    return pages;
+}
 
 }  // namespace
+
+void LoadingScreen::prefetchPictures() {
+    // What this screen shows itself comes first: its label's font page and the ball.
+    std::vector<std::string> files = fontPages({kLabelFont});
+    files.push_back(kBallPicture);
+    files.insert(files.end(), std::begin(kPictures), std::end(kPictures));
+    for (std::string& page : fontPages({std::begin(kFonts), std::end(kFonts)})) files.push_back(std::move(page));
+    engine::TextureCache::getInstance()->prefetch(files);
+}
 
 engine::Scene* LoadingScreen::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -67,11 +87,11 @@ bool LoadingScreen::init() {
     engine::Rect area(engine::Vec2(0, 0), visibleSize);
 
     engine::LabelBMFont* label =
-        engine::LabelBMFont::create(LocalizedString("Loading..."), "marker-felt-32.fnt");
+        engine::LabelBMFont::create(LocalizedString("Loading..."), kLabelFont);
     addChild(label);
     Layout(label).horizontalCenterOf(area, 0).alignBottomWith(area, kLabelBottomMargin).setPosition();
 
-    if (engine::Sprite* ball = engine::Sprite::create("ball.png")) {
+    if (engine::Sprite* ball = engine::Sprite::create(kBallPicture)) {
         BallItem* size = BallInventory::sharedInventory()->getActiveElementForType(BallInventory::kBallSize);
         ball->setScale(size ? size->getValue() : 1.f);
         Layout(ball).centerOfRect(area).setPosition();

@@ -14,12 +14,20 @@ class Scene;
 /// bitmap font, loads the "items.plist" atlas last and hands over to the main
 /// menu (`Director::onLoadDone`). Everything loads on the main thread in one
 /// frame. A file that cannot be loaded is logged by the engine and skipped.
+/// The pictures may be read ahead on helper threads (`prefetchPictures`);
+/// they still enter the cache in the same order, in that frame.
 class LoadingScreen : public engine::LayerColor {
 public:
     /// Seconds before loading starts, so that the screen is drawn once first.
     static constexpr float kLoadDelaySeconds = 0.01f;
     /// The sprite atlas loaded after the pictures and fonts.
     static constexpr const char* kItemsAtlas = "items.plist";
+
+    /// Starts reading every picture this screen loads, and its fonts' pages,
+    /// on helper threads (TextureCache::prefetch), the label's page and the
+    /// ball first, so that they are ready when it asks. Call once the
+    /// picture set is chosen; main thread.
+    static void prefetchPictures();
 
     ENGINE_CREATE_FUNC(LoadingScreen)
     /// A scene holding a new loading screen.

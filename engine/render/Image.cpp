@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/SafeFile.h"
+#include "engine/render/PixelFile.h"
 
 namespace engine {
 
@@ -51,13 +52,7 @@ bool Image::initWithRgba(std::vector<uint8_t> rgba, int width, int height) {
     return true;
 }
 
-void Image::premultiplyAlpha() {
-    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
-        unsigned a = data_[i + 3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) data_[i + c] = uint8_t((data_[i + c] * a + 127) / 255);
-    }
-}
+void Image::premultiplyAlpha() { PixelFile::premultiply(data_.data(), data_.size()); }
 
 bool Image::saveToPng(const std::string& path) const {
     if (data_.empty()) return false;

@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Image.h"
+#include "engine/render/PictureLoad.h"
 #include "engine/render/PictureSheets.h"
 #include "engine/render/Texture2D.h"
 
@@ -18,41 +18,13 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
-namespace {
-
-// The pure part of decoding, safe on any thread: PNG bytes to premultiplied RGBA.
-bool decodePng(const std::vector<unsigned char>& data, std::vector<uint8_t>& rgba, int& width, int& height,
-               std::string& error) {
-    Image image;
-    if (!image.initWithPngData(data.data(), data.size(), &error)) return false;
-    image.premultiplyAlpha();
-    width = image.getWidth();
-    height = image.getHeight();
-    rgba = std::move(image.getData());
-    return true;
-}
-
-void logUnreadable(const std::string& path) {
-    logWarning("TextureCache: cannot read picture %s; it is drawn as nothing", path.c_str());
-}
-
-void logUndecodable(const std::string& path, const std::string& error) {
-    logWarning("TextureCache: %s is not a usable PNG (%s); it is drawn as nothing", path.c_str(), error.c_str());
-}
-
-}  // namespace
-
 bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
-    std::vector<unsigned char> data;
-    if (!FileUtils::getInstance()->readFileQuietly(path, data)) {
-        logUnreadable(path);
-        return false;
-    }
-    std::string error;
-    if (!decodePng(data, rgba, width, height, error)) {
-        logUndecodable(path, error);
-        return false;
-    }
+    PictureLoad picture = PictureLoad::load(path);
+    picture.logProblems(path);
+    if (!picture.usable) return false;
+    rgba = std::move(picture.rgba);
+    width = picture.width;
+    height = picture.height;
     return true;
 }
 
@@ -71,13 +43,17 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     // game asks for it every time it builds a screen.
     if (unusable_.count(key)) return nullptr;
 
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (!decodePictureFile(key, rgba, w, h)) {
+    PictureLoad picture = prefetch_.has(key) ? prefetch_.take(key) : PictureLoad::load(key);
+    return keep(file, key, std::move(picture));
+}
+
+Texture2D* TextureCache::keep(const std::string& file, const std::string& key, PictureLoad picture) {
+    picture.logProblems(key);
+    if (!picture.usable) {
         unusable_.insert(key);
         return nullptr;
     }
-    return keepDecoded(file, key, std::move(rgba), w, h);
+    return keepDecoded(file, key, std::move(picture.rgba), picture.width, picture.height);
 }
 
 Texture2D* TextureCache::keepDecoded(const std::string& file, const std::string& key, std::vector<uint8_t> rgba,
@@ -93,58 +69,59 @@ Texture2D* TextureCache::keepDecoded(const std::string& file, const std::string&
     return texture;
 }
 
-void TextureCache::addImages(const std::vector<std::string>& files) {
-    struct Job {
-        std::string file, key;
-        std::vector<unsigned char> data;
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
-        bool read = false, decoded = false;
-        std::string error;
-    };
-    std::vector<Job> jobs;
+std::vector<std::pair<std::string, std::string>> TextureCache::filesToLoad(
+    const std::vector<std::string>& files) {
+    std::vector<std::pair<std::string, std::string>> toLoad;
     for (const std::string& name : files) {
         const PictureSheets::Piece* piece = PictureSheets::getInstance()->find(name);
         const std::string& file = piece ? piece->sheet : name;
         if (file.empty()) continue;
         std::string key = keyFor(file);
         if (textures_.count(key) || unusable_.count(key)) continue;
-        bool queued = false;
-        for (const Job& j : jobs) queued = queued || j.key == key;
-        if (queued) continue;
-        Job job;
-        job.file = file;
-        job.key = key;
-        job.read = FileUtils::getInstance()->readFileQuietly(key, job.data);
-        jobs.push_back(std::move(job));
+        bool listed = false;
+        for (const auto& entry : toLoad) listed = listed || entry.second == key;
+        if (!listed) toLoad.emplace_back(file, std::move(key));
     }
-    if (jobs.empty()) return;
+    return toLoad;
+}
 
+namespace {
+unsigned helperThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(cores, 4u);
+}
+}  // namespace
+
+void TextureCache::addImages(const std::vector<std::string>& files) {
+    const std::vector<std::pair<std::string, std::string>> toLoad = filesToLoad(files);
+    if (toLoad.empty()) return;
+    std::vector<PictureLoad> loads(toLoad.size());
+    std::vector<bool> prefetched(toLoad.size());
+    for (size_t i = 0; i < toLoad.size(); ++i) prefetched[i] = prefetch_.has(toLoad[i].second);
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            Job& j = jobs[i];
-            if (j.read) j.decoded = decodePng(j.data, j.rgba, j.width, j.height, j.error);
-            std::vector<unsigned char>().swap(j.data);
-        }
+        for (size_t i = next++; i < toLoad.size(); i = next++)
+            if (!prefetched[i]) loads[i] = PictureLoad::load(toLoad[i].second);
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>(std::min(cores, 4u) - 1, jobs.size() - 1);
+    const size_t helpers = std::min<size_t>(helperThreads() - 1, toLoad.size() - 1);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
 
-    for (Job& j : jobs) {
-        if (!j.read) logUnreadable(j.key);
-        else if (!j.decoded) logUndecodable(j.key, j.error);
-        if (!j.decoded) {
-            unusable_.insert(j.key);
-            continue;
-        }
-        keepDecoded(j.file, j.key, std::move(j.rgba), j.width, j.height);
+    for (size_t i = 0; i < toLoad.size(); ++i) {
+        if (prefetched[i]) loads[i] = prefetch_.take(toLoad[i].second);
+        keep(toLoad[i].first, toLoad[i].second, std::move(loads[i]));
     }
 }
+
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+    std::vector<std::string> paths;
+    for (auto& entry : filesToLoad(files)) paths.push_back(std::move(entry.second));
+    prefetch_.start(std::move(paths), helperThreads());
+}
+
+void TextureCache::endPrefetch() { prefetch_.finish(); }
 
 Texture2D* TextureCache::textureForKey(const std::string& file) const {
     if (const PictureSheets::Piece* piece = PictureSheets::getInstance()->find(file))
@@ -198,6 +175,7 @@ size_t TextureCache::dropUploadedPixels() {
 }
 
 void TextureCache::removeAllTextures() {
+    prefetch_.finish();
     PictureSheets::getInstance()->reset();
     for (auto& entry : textures_) entry.second->release();
     textures_.clear();

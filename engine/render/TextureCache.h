@@ -4,14 +4,18 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/render/PicturePrefetch.h"
 
 namespace engine {
 
 class Texture2D;
 
-/// Reads and decodes a PNG picture file (a full path) into premultiplied
-/// RGBA, top row first; false and one log line when it cannot.
+/// Reads a picture file (a full path to a PNG) into premultiplied RGBA, top
+/// row first, from its fast file when there is a usable one (PictureLoad);
+/// false and one log line when it cannot.
 bool decodePictureFile(const std::string& path, std::vector<uint8_t>& rgba, int& width,
                        int& height);
 
@@ -35,6 +39,15 @@ public:
     /// read and textures made on the calling thread). What a failure logs
     /// and leaves is as with `addImage`.
     void addImages(const std::vector<std::string>& files);
+    /// Starts loading the pictures of `files` not yet loaded on helper
+    /// threads, earliest first, ahead of their `addImage`/`addImages` (which
+    /// then take the result, waiting for it if needed, and log what went
+    /// wrong then). Resolves names with the search path as it stands, so
+    /// call it once the picture set (the resource directory) is chosen.
+    void prefetch(const std::vector<std::string>& files);
+    /// Lets go of whatever `prefetch` loaded that was not added (a picture
+    /// set that changed after all), waiting for its helpers.
+    void endPrefetch();
     /// A texture already loaded under `file`, or nullptr.
     Texture2D* textureForKey(const std::string& file) const;
     /// Keeps `texture` under `key` (retained), replacing an old one.
@@ -52,12 +65,17 @@ public:
     size_t getTextureCount() const { return textures_.size(); }
 
 private:
+    /// (file, key) of each picture of `files` that is not loaded (nor known
+    /// unusable), sheets for packed pictures, each once.
+    std::vector<std::pair<std::string, std::string>> filesToLoad(const std::vector<std::string>& files);
+    Texture2D* keep(const std::string& file, const std::string& key, PictureLoad picture);
     Texture2D* keepDecoded(const std::string& file, const std::string& key, std::vector<uint8_t> rgba, int w,
                            int h);
     TextureCache() = default;
     std::string keyFor(const std::string& file) const;
     std::map<std::string, Texture2D*> textures_;
     std::set<std::string> unusable_;
+    PicturePrefetch prefetch_;
 };
 
 }  // namespace engine

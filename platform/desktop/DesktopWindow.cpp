@@ -80,13 +80,16 @@ bool DesktopWindow::startVideo(std::string& error) {
     return true;
 }
 
+int DesktopWindow::requestedPixelWidth() const {
+    return options_.width > 0 ? options_.width : static_cast<int>(kDesignWidth) * options_.scale;
+}
+
 bool DesktopWindow::open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    int width =
-        options_.width > 0 ? options_.width : static_cast<int>(kDesignWidth) * options_.scale;
+    int width = requestedPixelWidth();
     int height =
         options_.height > 0 ? options_.height : static_cast<int>(kDesignHeight) * options_.scale;
     window_ = SDL_CreateWindow(

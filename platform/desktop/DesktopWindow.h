@@ -35,6 +35,9 @@ public:
     /// Starts SDL's video. False, with a message for the terminal in
     /// `error`, when there is no display to open a window on.
     bool startVideo(std::string& error);
+    /// The width in pixels the window asks for (its frame is this wide
+    /// unless the display scales it).
+    int requestedPixelWidth() const;
     /// Opens the window and the GL context; false (with a log line) if it cannot.
     bool open();
     /// Starts the application and runs frames at 60 per second until the

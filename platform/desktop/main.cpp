@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     // The desktop stands in for the device services with local files.
     registerDesktopServices(files->getWritablePath(), [] { DesktopWindow::requestQuit(); });
 
+    // The loading screen's pictures load on helper threads while the window
+    // and its GL context are made.
+    GameApp::prefetchResources(static_cast<float>(window.requestedPixelWidth()));
     if (!window.open()) return 1;
 
     // Every run is recorded in memory from here on, so a crash leaves a

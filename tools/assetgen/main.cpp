@@ -21,6 +21,7 @@
 #include "tools/assetgen/FontSheetWriter.h"
 #include "tools/assetgen/IconWriter.h"
 #include "tools/assetgen/PicturePainter.h"
+#include "tools/assetgen/PixelFileWriter.h"
 #include "tools/assetgen/ResourceTable.h"
 #include "tools/assetgen/SheetWriter.h"
 #include "tools/assetgen/SoundPainter.h"
@@ -56,7 +57,7 @@ bool writeSet(const std::string& dir, int scale, const FontLibrary& fonts) {
     for (const FontSpec& f : kFonts)
         if (!BitmapFontWriter::write(dir, f, scale, fonts)) return false;
     if (!FontSheetWriter::write(dir)) return false;
-    return true;
+    return PixelFileWriter::write(dir);
 }
 
 bool writeSounds(const std::string& dir) {

@@ -118,6 +118,46 @@ TEST_F(ResourceLoadTest, AddImagesDecodesOnThreadsAsAddImageWouldOneByOne) {
         EXPECT_EQ(cache->addImage(name)->getPixels(), pixels) << name;
 }
 
+// Pictures prefetched on helper threads say nothing and make no texture
+// until they are added; then they enter the cache, and their failures are
+// said, exactly as if they were loaded then. A prefetch nobody takes is let go.
+TEST_F(ResourceLoadTest, PrefetchedPicturesEnterTheCacheOnlyWhenAdded) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) {
+        files.push_back("pre-" + std::to_string(i) + ".png");
+        writeSolidPng(fixturePath(files.back()), 4 + i, 3, Color4B(uint8_t(i * 40), 7, 9, uint8_t(60 + i)));
+    }
+    writeFile(fixturePath("broken.png"), "\x89PNG not really");
+    files.insert(files.begin() + 2, "broken.png");
+    files.insert(files.begin() + 4, "nowhere.png");
+    TextureCache* cache = TextureCache::getInstance();
+    cache->addImages(files);
+    std::map<std::string, std::vector<uint8_t>> direct;
+    for (const std::string& name : files)
+        if (Texture2D* t = cache->textureForKey(name)) direct[name] = t->getPixels();
+    const std::vector<std::string> directLog = logLines_;
+    ASSERT_EQ(directLog.size(), 2u);
+    cache->removeAllTextures();
+    logLines_.clear();
+
+    cache->prefetch(files);
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    EXPECT_TRUE(logLines_.empty());
+    ASSERT_NE(cache->addImage("pre-3.png"), nullptr);  // one alone, out of turn
+    cache->addImages(files);
+    EXPECT_EQ(logLines_, directLog);
+    EXPECT_EQ(cache->getTextureCount(), direct.size());
+    for (const auto& [name, pixels] : direct) EXPECT_EQ(cache->textureForKey(name)->getPixels(), pixels) << name;
+
+    cache->removeAllTextures();
+    logLines_.clear();
+    cache->prefetch(files);
+    cache->endPrefetch();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    EXPECT_TRUE(logLines_.empty());
+    EXPECT_EQ(cache->addImage("pre-0.png")->getPixels(), direct["pre-0.png"]) << "loaded afresh";
+}
+
 TEST_F(ResourceLoadTest, ShaderCacheHoldsThePositionTextureColorProgram) {
     GLProgram* program = ShaderCache::getInstance()->programForKey("ShaderPositionTextureColor");
     ASSERT_NE(program, nullptr);

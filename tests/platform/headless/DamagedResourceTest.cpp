@@ -36,7 +36,8 @@ const char* nameOf(Damage d) {
     return "?";
 }
 
-enum class Kind { Picture, Atlas, BitmapFont, TrueTypeFont, Text };
+// A fast picture file (NAME.rgba) stands in for the PNG beside it.
+enum class Kind { Picture, FastPicture, Atlas, BitmapFont, TrueTypeFont, Text };
 
 struct Resource {
     std::string name;  // relative to the resource folder
@@ -66,6 +67,9 @@ std::vector<Resource> everyResource(bool hd) {
     // Every font's glyphs live on one shared page.
     for (const table::FontSpec& f : table::kFonts) all.push_back({f.file, Kind::BitmapFont});
     all.push_back({"sheet-fonts.png", Kind::Picture});
+    // The sheets' fast files: the damaged one is passed over for its PNG.
+    for (const char* fast : {"sheet-play.rgba", "sheet-menus.rgba", "sheet-fonts.rgba"})
+        all.push_back({fast, Kind::FastPicture});
     all.push_back({table::kTrueTypeFont, Kind::TrueTypeFont});
     for (const char* text : table::kTextFiles) all.push_back({text, Kind::Text});
     return all;
@@ -86,6 +90,8 @@ bool unusedByABotGame(const std::string& name) {
 // bytes in a text file are read as text: those may be said at most once.
 bool mustBeLogged(const Resource& r, Damage d) {
     if (unusedByABotGame(r.name.substr(r.name.find_last_of('/') + 1))) return false;
+    // Without its fast file a picture is decoded from its PNG, as it always could be.
+    if (r.kind == Kind::FastPicture) return d != Damage::Missing;
     // A missing TrueType font is replaced by a fallback font (an info line).
     if (d == Damage::Missing || d == Damage::Folder) return r.kind != Kind::Text && r.kind != Kind::TrueTypeFont;
     if (d == Damage::Empty || d == Damage::RandomBytes) return r.kind != Kind::Text;

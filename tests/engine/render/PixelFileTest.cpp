@@ -1,0 +1,158 @@
+// The fast form of a picture (NAME.rgba beside NAME.png): used when it is
+// whole and not older than its PNG, passed over with one log line when it is
+// damaged, and the PNG is the fallback every time.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/PixelFile.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+using namespace skykick::test;
+
+namespace {
+
+constexpr int kWide = 6, kHigh = 4;
+// The PNG is grey and half clear; the fast file is another colour, so each
+// case can tell which of the two was read.
+const Color4B kPngColor(200, 100, 50, 128);
+const uint8_t kFastPixel[4] = {10, 20, 30, 255};
+
+std::string fastPixels(int w, int h) {
+    std::string bytes;
+    for (int i = 0; i < w * h; ++i) bytes.append(reinterpret_cast<const char*>(kFastPixel), 4);
+    return bytes;
+}
+
+enum class Read { Fast, Png, Nothing };
+
+struct FastCase {
+    const char* name;
+    std::string fastBytes;  // "<none>": no fast file; "<folder>": a folder in its place
+    bool fastOlder;         // the fast file is dated before its PNG
+    bool pngThere;
+    Read read;
+    bool warned;  // the fast file's damage is logged
+};
+
+void PrintTo(const FastCase& c, std::ostream* os) { *os << c.name; }
+
+class PixelFileTest : public ResourceTest, public ::testing::WithParamInterface<FastCase> {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        setLevelLogSink([this](LogLevel level, const std::string& line) {
+            if (level >= LogLevel::Warning) logLines_.push_back(line);
+        });
+    }
+    void TearDown() override {
+        setLevelLogSink(nullptr);
+        ResourceTest::TearDown();
+    }
+    std::vector<std::string> logLines_;
+};
+
+void dateBack(const std::string& path, int seconds) {
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    timeval times[2] = {{info.st_atime - seconds, 0}, {info.st_mtime - seconds, 0}};
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+}
+
+TEST_P(PixelFileTest, FastFileIsUsedOnlyWhenWholeAndCurrent) {
+    const FastCase& c = GetParam();
+    const std::string png = fixturePath("pic.png");
+    const std::string fast = fixturePath("pic.rgba");
+    ASSERT_EQ(PixelFile::pathFor(png), fast);
+    if (c.pngThere) writeSolidPng(png, kWide, kHigh, kPngColor);
+    if (c.fastBytes == "<folder>") {
+        ASSERT_EQ(mkdir(fast.c_str(), 0755), 0);
+    } else if (c.fastBytes != "<none>") {
+        writeFile(fast, c.fastBytes);
+        if (c.fastOlder) dateBack(fast, 10);
+    }
+    logLines_.clear();
+
+    Texture2D* texture = TextureCache::getInstance()->addImage("pic.png");
+    if (c.read == Read::Nothing) {
+        EXPECT_EQ(texture, nullptr);
+        return;
+    }
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->getPixelsWide(), kWide);
+    ASSERT_EQ(texture->getPixelsHigh(), kHigh);
+    const std::vector<uint8_t>& p = texture->getPixels();
+    if (c.read == Read::Fast) {
+        EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 4), std::vector<uint8_t>(kFastPixel, kFastPixel + 4));
+    } else {
+        // Premultiplied: 200 * 128 / 255 rounds to 100.
+        EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 4), (std::vector<uint8_t>{100, 50, 25, 128}));
+    }
+    ASSERT_EQ(logLines_.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+        EXPECT_NE(logLines_[0].find("pic.rgba"), std::string::npos) << logLines_[0];
+    }
+}
+
+const std::string kHeader = PixelFile::header(kWide, kHigh);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PixelFileTest,
+    ::testing::Values(
+        FastCase{"whole", kHeader + fastPixels(kWide, kHigh), false, true, Read::Fast, false},
+        FastCase{"none", "<none>", false, true, Read::Png, false},
+        FastCase{"older_than_its_png", kHeader + fastPixels(kWide, kHigh), true, true, Read::Png, false},
+        FastCase{"without_its_png", kHeader + fastPixels(kWide, kHigh), false, false, Read::Nothing, false},
+        FastCase{"empty", "", false, true, Read::Png, true},
+        FastCase{"header_only", kHeader, false, true, Read::Png, true},
+        FastCase{"cut_short", kHeader + fastPixels(kWide, kHigh).substr(7), false, true, Read::Png, true},
+        FastCase{"too_long", kHeader + fastPixels(kWide, kHigh) + "x", false, true, Read::Png, true},
+        FastCase{"random_bytes", std::string(16 + kWide * kHigh * 4, '\x5a'), false, true, Read::Png, true},
+        FastCase{"zero_size", PixelFile::header(0, kHigh), false, true, Read::Png, true},
+        FastCase{"huge_size", PixelFile::header(100000, 100000), false, true, Read::Png, true},
+        FastCase{"a_folder", "<folder>", false, true, Read::Png, true}),
+    [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
+
+// What the asset generator wrote is exactly what decoding its PNG gives, for
+// every fast file of both sets (when the generated resources are there).
+TEST_F(ResourceTest, GeneratedFastFilesHoldTheirPngsPixels) {
+    const char* root = std::getenv("SKYKICK_RESOURCES");
+    if (!root || !*root) GTEST_SKIP() << "no generated resources";
+    int compared = 0;
+    for (const std::string set : {"", "hd/"}) {
+        for (const char* name : {"sheet-fonts", "sheet-play", "sheet-menus", "stars", "items", "fire"}) {
+            const std::string png = std::string(root) + "/" + set + name + ".png";
+            std::vector<uint8_t> fast;
+            int w = 0, h = 0;
+            std::string why;
+            ASSERT_EQ(PixelFile::read(png, fast, w, h, why), PixelFile::Result::Loaded) << png << ": " << why;
+            std::vector<unsigned char> bytes;
+            ASSERT_TRUE(FileUtils::getInstance()->readFileQuietly(png, bytes)) << png;
+            Image image;
+            ASSERT_TRUE(image.initWithPngData(bytes.data(), bytes.size())) << png;
+            image.premultiplyAlpha();
+            EXPECT_EQ(w, image.getWidth()) << png;
+            EXPECT_EQ(h, image.getHeight()) << png;
+            EXPECT_TRUE(fast == image.getData()) << png << " holds other pixels than its PNG";
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 12);
+    // A picture packed into a sheet is never loaded whole: it has none.
+    std::vector<uint8_t> none;
+    int w = 0, h = 0;
+    std::string why;
+    EXPECT_EQ(PixelFile::read(std::string(root) + "/ball.png", none, w, h, why), PixelFile::Result::Absent);
+}
+
+}  // namespace
