@@ -48,7 +48,8 @@ bool StringsFileLoader::init() {
     // English, and the player's engineer should hear of it once.
     const std::string language = Locale::sharedLocale()->getLanguageCode();
     static std::string warnedLanguage;
-    if (!language.empty() && language.compare(0, 2, "en") != 0 && language != warnedLanguage &&
+    if (warnsOfUntranslatedLanguage_ && !language.empty() && language.compare(0, 2, "en") != 0 &&
+        language != warnedLanguage &&
         name == getBaseFileName() + "." + extension_) {
         engine::logWarning("language '%s' has no texts; English is shown", language.c_str());
         warnedLanguage = language;
@@ -61,7 +62,12 @@ bool StringsFileLoader::init() {
     bool read = files->getFileData(files->fullPathForFilename(name), data);
     files->setPopupNotify(formerPopup);
     if (!read || data.empty()) return false;
-    return loadFromData(reinterpret_cast<const char*>(data.data()), data.size());
+    const bool loaded = loadFromData(reinterpret_cast<const char*>(data.data()), data.size());
+    // A file that is there but gives no quoted pair is damaged (or not a
+    // strings file at all): its keys are shown, and somebody should know why.
+    if (loaded && table_.empty())
+        engine::logWarning("%s holds no quoted texts; its keys are shown as they are", name.c_str());
+    return loaded;
 }
 
 bool StringsFileLoader::loadFromData(const char* data, size_t size) {

@@ -38,10 +38,14 @@ public:
 
 protected:
     void setExtension(const std::string& extension) { extension_ = extension; }
+    /// Whether a language without its own file is worth a warning: true for
+    /// texts, false for tuning values, which most languages share.
+    void setWarnsOfUntranslatedLanguage(bool warns) { warnsOfUntranslatedLanguage_ = warns; }
     /// The stored value for `key`, or nullptr.
     const std::string* findValue(const std::string& key) const;
 
 private:
     std::string extension_ = "localization";
+    bool warnsOfUntranslatedLanguage_ = true;
     std::map<std::string, std::string> table_;
 };

@@ -30,6 +30,7 @@ void StringsPropertiesLoader::resetSharedLoaderForTesting() {
 StringsPropertiesLoader::StringsPropertiesLoader() {
     setBaseFileName("app");
     setExtension("properties");
+    setWarnsOfUntranslatedLanguage(false);
 }
 
 std::string StringsPropertiesLoader::getString(const std::string& key, const char* defaultValue) {

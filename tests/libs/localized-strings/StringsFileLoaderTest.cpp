@@ -117,11 +117,34 @@ TEST_F(StringsFileLoaderTest, ALanguageWithoutTextsIsNamedOnceInAWarning) {
         StringsFileLoader loader, another;
         loader.init();
         another.init();
+        // Tuning values are shared by every language: no warning of their own.
+        StringsPropertiesLoader properties;
+        properties.init();
         int warnings = 0;
         for (const auto& line : logLines)
             warnings += line.find(std::string("language '") + c.language + "' has no texts") != std::string::npos;
         EXPECT_EQ(warnings, c.warned ? 1 : 0) << c.language;
     }
+}
+
+TEST_F(StringsFileLoaderTest, AFileOfNoTextsIsNamedInAWarning) {
+    // Random bytes, or a file of something else, where the strings should be.
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 131 + 7) % 256 == '"' ? 'x' : (i * 131 + 7) % 256);
+    writeResource("strings.localization", noise);
+    writeResource("app.properties", "<html>not a properties file</html>");
+    StringsFileLoader strings;
+    StringsPropertiesLoader properties;
+    EXPECT_TRUE(strings.init());
+    EXPECT_TRUE(properties.init());
+    EXPECT_EQ(strings.getString("Play"), "Play");
+    EXPECT_EQ(properties.getInt("lives", 3), 3);
+    int named = 0;
+    for (const auto& line : logLines)
+        named += (line.find("strings.localization holds no quoted texts") != std::string::npos) +
+                 (line.find("app.properties holds no quoted texts") != std::string::npos);
+    EXPECT_EQ(named, 2);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(StringsFileLoaderTest, LanguageCodeThatIsNoPlainTagNeverBecomesAPath) {
