@@ -2,9 +2,10 @@
 //
 //   BM_DrawCallsPerScreen  the game as a player walks it (loading, main menu,
 //                          shop, back, a game played by the bot to its end
-//                          panel), drawn by the renderer that joins commands;
-//                          counters: the median draw calls of each steady
-//                          screen and the most of any cross-fade frame. The
+//                          panel), twice, drawn by the renderer that joins
+//                          commands; counters: the median draw calls of each
+//                          steady screen and the most of any cross-fade
+//                          frame, the larger of the two walks. The
 //                          null backend decides draw calls exactly as GLES2
 //                          does (same batcher), so no GL is needed here.
 //   BM_GameFrameDrawn      one game frame drawn offscreen at 640 x 960 on
@@ -119,58 +120,80 @@ struct Walk {
     }
 };
 
-void BM_DrawCallsPerScreen(benchmark::State& state) {
-    setUpFiles();
-    engine::Director* d = engine::Director::getInstance();
-    std::unique_ptr<engine::Renderer> renderer = engine::createRenderer(engine::RendererKind::Null);
+// The draw calls of one walk through the screens.
+struct ScreenDraws {
     double menu = 0, shop = 0, game = 0, endPanel = 0;
     unsigned fade = 0;
-    for (auto _ : state) {
-        d->end();
-        d->setFrameSize(320, 480);
-        d->setRenderer(renderer.get());
-        srand48(1);
-        GameApp application;
-        application.applicationDidFinishLaunching();
-        Walk walk{renderer.get(), {}, 0};
-        walk.frames(120);  // loading, then the menu fades in and settles
-        walk.take();
-        walk.frames(60);
-        menu = walk.take("menu");
-        ::Director::sharedDirector()->onShop();
-        walk.frames(90);
-        walk.take();
-        walk.frames(60);
-        shop = walk.take("shop");
-        ::Director::sharedDirector()->onBackFromShop();
-        walk.frames(60);
-        walk.take();
-        ::Director::sharedDirector()->onPlay();
-        walk.frames(45);
-        walk.take();
-        skykick::headless::AutoplayBot bot;
-        GameScreen* screen = nullptr;
-        for (int i = 0; i < 60 * 60 * 5; ++i) {
-            screen = gameScreen();
-            bot.beforeFrame(screen);
-            walk.step();
-            if (screen && screen->getGameState().getGameFinished()) break;
-        }
-        game = walk.take("game");
-        // The end panel slides in; then it stands.
-        walk.frames(240);
-        walk.take();
-        walk.frames(60);
-        endPanel = walk.take("end panel");
-        fade = walk.fadeMost;
-        d->end();
-        d->setRenderer(nullptr);
+};
+
+ScreenDraws walkScreens(engine::Renderer* renderer) {
+    engine::Director* d = engine::Director::getInstance();
+    ScreenDraws out;
+    d->end();
+    d->setFrameSize(320, 480);
+    d->setRenderer(renderer);
+    srand48(1);
+    GameApp application;
+    application.applicationDidFinishLaunching();
+    Walk walk{renderer, {}, 0};
+    walk.frames(120);  // loading, then the menu fades in and settles
+    walk.take();
+    walk.frames(60);
+    out.menu = walk.take("menu");
+    ::Director::sharedDirector()->onShop();
+    walk.frames(90);
+    walk.take();
+    walk.frames(60);
+    out.shop = walk.take("shop");
+    ::Director::sharedDirector()->onBackFromShop();
+    walk.frames(60);
+    walk.take();
+    ::Director::sharedDirector()->onPlay();
+    walk.frames(45);
+    walk.take();
+    skykick::headless::AutoplayBot bot;
+    for (int i = 0; i < 60 * 60 * 5; ++i) {
+        GameScreen* screen = gameScreen();
+        bot.beforeFrame(screen);
+        walk.step();
+        if (screen && screen->getGameState().getGameFinished()) break;
     }
-    state.counters["menu_draws"] = menu;
-    state.counters["shop_draws"] = shop;
-    state.counters["game_draws"] = game;
-    state.counters["end_panel_draws"] = endPanel;
-    state.counters["crossfade_max_draws"] = fade;
+    out.game = walk.take("game");
+    // The end panel slides in; then it stands.
+    walk.frames(240);
+    walk.take();
+    walk.frames(60);
+    out.endPanel = walk.take("end panel");
+    out.fade = walk.fadeMost;
+    d->end();
+    d->setRenderer(nullptr);
+    return out;
+}
+
+// Each repetition walks the screens twice: the second time the player has
+// played a game (a best score, won coins), and the main menu shows more (the
+// leaderboard button). A process's first walk is a first start. Each
+// counter is the larger of the two walks, so every repetition reports the
+// same figures.
+void BM_DrawCallsPerScreen(benchmark::State& state) {
+    setUpFiles();
+    std::unique_ptr<engine::Renderer> renderer = engine::createRenderer(engine::RendererKind::Null);
+    ScreenDraws most;
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            ScreenDraws w = walkScreens(renderer.get());
+            most.menu = std::max(most.menu, w.menu);
+            most.shop = std::max(most.shop, w.shop);
+            most.game = std::max(most.game, w.game);
+            most.endPanel = std::max(most.endPanel, w.endPanel);
+            most.fade = std::max(most.fade, w.fade);
+        }
+    }
+    state.counters["menu_draws"] = most.menu;
+    state.counters["shop_draws"] = most.shop;
+    state.counters["game_draws"] = most.game;
+    state.counters["end_panel_draws"] = most.endPanel;
+    state.counters["crossfade_max_draws"] = most.fade;
 }
 BENCHMARK(BM_DrawCallsPerScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
