@@ -69,18 +69,56 @@ void DrawBatcher::clear() {
     used_ = 0;
 }
 
-DrawBatcher::Batch& DrawBatcher::openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend) {
+void DrawBatcher::Box::include(const Box& o) {
+    minX = std::min(minX, o.minX);
+    minY = std::min(minY, o.minY);
+    maxX = std::max(maxX, o.maxX);
+    maxY = std::max(maxY, o.maxY);
+}
+
+bool DrawBatcher::Batch::overlaps(const Box& box) const {
+    if (all.apart(box)) return false;
+    for (size_t i = 0; i < boxCount; ++i)
+        if (!boxes[i].apart(box)) return true;
+    return false;
+}
+
+void DrawBatcher::Batch::add(const Box& box) {
+    if (boxCount == 0) all = box;
+    else all.include(box);
+    if (boxCount < kBoxesPerBatch) {
+        boxes[boxCount++] = box;
+        return;
+    }
+    // Full: grow the box that grows least (a larger box only joins less).
+    size_t best = 0;
+    float bestGrowth = 0;
+    for (size_t i = 0; i < boxCount; ++i) {
+        Box joined = boxes[i];
+        joined.include(box);
+        float growth = (joined.maxX - joined.minX) * (joined.maxY - joined.minY) -
+                       (boxes[i].maxX - boxes[i].minX) * (boxes[i].maxY - boxes[i].minY);
+        if (i == 0 || growth < bestGrowth) best = i, bestGrowth = growth;
+    }
+    boxes[best].include(box);
+}
+
+DrawBatcher::Batch& DrawBatcher::openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend,
+                                           const ScissorClip& clip) {
     if (used_ == batches_.size()) batches_.emplace_back();
     Batch& b = batches_[used_++];
     b.program = program;
     b.texture = texture;
     b.blend = blend;
+    b.clip = clip;
     b.indices.clear();
     b.indexCount = 0;
+    b.boxCount = 0;
     return b;
 }
 
-DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program, const Rect& view) {
+DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program, const Rect& view,
+                                     const ScissorClip& scissor) {
     // The source vertices the command reads.
     size_t lo = size_t(cmd.first), hi = size_t(cmd.first) + size_t(cmd.count);
     if (cmd.indices) {
@@ -93,42 +131,51 @@ DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program,
     if (n > kMaxVertices) return Result::TooLarge;
     if (vertexCount_ + n > kMaxVertices) return Result::Full;
 
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    Box box{0, 0, 0, 0};
     bool allZero = false, alphaZero = false;
     if (cmd.worldBounds) {
-        minX = cmd.worldBounds->getMinX(), maxX = cmd.worldBounds->getMaxX();
-        minY = cmd.worldBounds->getMinY(), maxY = cmd.worldBounds->getMaxY();
+        box = {cmd.worldBounds->getMinX(), cmd.worldBounds->getMinY(), cmd.worldBounds->getMaxX(),
+               cmd.worldBounds->getMaxY()};
     } else {
-        measure(cmd, lo, n, minX, minY, maxX, maxY, allZero, alphaZero);
+        measure(cmd, lo, n, box.minX, box.minY, box.maxX, box.maxY, allZero, alphaZero);
     }
-    bool outside = maxX < view.getMinX() || minX > view.getMaxX() || maxY < view.getMinY() ||
-                   minY > view.getMaxY();
-    if (outside || clearVanishes(cmd.blend, allZero, alphaZero)) return Result::Culled;
+    // A box that only touches the view's edge, or has no width or height,
+    // covers no pixel's centre.
+    auto coversNothing = [](const Box& b, const Rect& r) {
+        return b.maxX <= r.getMinX() || b.minX >= r.getMaxX() || b.maxY <= r.getMinY() || b.minY >= r.getMaxY() ||
+               b.minX >= b.maxX || b.minY >= b.maxY;
+    };
+    if (coversNothing(box, view) || clearVanishes(cmd.blend, allZero, alphaZero)) return Result::Culled;
+    // Wholly inside a scissor, a command draws the same with it or without.
+    auto within = [](const Box& b, const Rect& r) {
+        return b.minX >= r.getMinX() && b.maxX <= r.getMaxX() && b.minY >= r.getMinY() && b.maxY <= r.getMaxY();
+    };
+    ScissorClip clip;
+    if (scissor.on) {
+        const Rect& s = scissor.world;
+        if (coversNothing(box, s)) return Result::Culled;
+        if (!within(box, s)) {
+            clip = scissor;
+            // It changes pixels only inside the scissor.
+            box = {std::max(box.minX, s.getMinX()), std::max(box.minY, s.getMinY()),
+                   std::min(box.maxX, s.getMaxX()), std::min(box.maxY, s.getMaxY())};
+        }
+    }
 
     // The latest pending batch of the same state, unless something drawn
     // after it lies under this command.
     Batch* target = nullptr;
     for (size_t j = used_, looked = 0; j-- > 0 && looked < kLookback; ++looked) {
         Batch& b = batches_[j];
-        if (b.program == program && b.texture == cmd.texture && b.blend == cmd.blend) {
+        bool sameClip = b.clip == clip || (!clip.on && within(box, b.clip.world));
+        if (b.program == program && b.texture == cmd.texture && b.blend == cmd.blend && sameClip) {
             target = &b;
             break;
         }
-        bool apart = b.maxX < minX || maxX < b.minX || b.maxY < minY || maxY < b.minY;
-        if (!apart) break;
+        if (b.overlaps(box)) break;
     }
-    if (target) {
-        target->minX = std::min(target->minX, minX);
-        target->minY = std::min(target->minY, minY);
-        target->maxX = std::max(target->maxX, maxX);
-        target->maxY = std::max(target->maxY, maxY);
-    } else {
-        target = &openBatch(program, cmd.texture, cmd.blend);
-        target->minX = minX;
-        target->minY = minY;
-        target->maxX = maxX;
-        target->maxY = maxY;
-    }
+    if (!target) target = &openBatch(program, cmd.texture, cmd.blend, clip);
+    target->add(box);
 
     const size_t count = size_t(cmd.count);
     const size_t indexCount = cmd.primitive == Primitive::Triangles ? count - count % 3

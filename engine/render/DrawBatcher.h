@@ -29,16 +29,34 @@ inline void transformBox(const AffineTransform& t, float& minX, float& minY, flo
 /// blending off does not).
 bool blendHidesClear(const BlendFunc& blend);
 
+/// A scissor rectangle as the backend applies it: whole pixels of the
+/// current target, and the same rectangle in world points for box tests.
+/// `on` false: no scissor.
+struct ScissorClip {
+    bool on = false;
+    Rect pixels;
+    Rect world;
+    bool operator==(const ScissorClip& o) const {
+        return on == o.on && (!on || pixels == o.pixels);
+    }
+    bool operator!=(const ScissorClip& o) const { return !(*this == o); }
+};
+
 /// Joins draw commands into as few draw calls as painter's order allows.
 ///
 /// Each command's vertices are transformed to world points on the CPU and
 /// turned into indexed triangles. A command joins the pending batch of the
-/// same program, texture and blend when nothing pending after that batch
-/// overlaps it (so the frame looks exactly as if every command were drawn in
-/// turn); otherwise it opens a new batch. A command that cannot be seen (all
-/// of it outside the view, or fully transparent under a blend that then adds
-/// nothing) is dropped. `flush` hands the batches out in order as commands
-/// over one shared vertex array, with the identity transform.
+/// same program, texture, blend and scissor when nothing pending after that
+/// batch overlaps it (so the frame looks exactly as if every command were
+/// drawn in turn); otherwise it opens a new batch. Each batch keeps the
+/// boxes of its commands (a few, merged when there are more), so a command
+/// may pass a batch whose commands all lie beside it even when their joint
+/// box does not. A command that lies wholly inside its scissor needs none,
+/// and joins batches as if there were none. A command that cannot be seen
+/// (all of it outside the view or the scissor, no area, or fully
+/// transparent under a blend that then adds nothing) is dropped. `flush`
+/// hands the batches out in order as commands over one shared vertex array,
+/// with the identity transform, each with its scissor.
 ///
 /// Used by `Renderer`; main thread only.
 class DrawBatcher {
@@ -59,31 +77,45 @@ public:
     explicit DrawBatcher(bool keepVertices = true) : keepVertices_(keepVertices) {}
     void setKeepVertices(bool keep) { keepVertices_ = keep; }
 
-    /// `view` is the visible world rectangle of the current target.
-    Result add(const DrawCommand& command, GLProgram* program, const Rect& view);
+    /// `view` is the visible world rectangle of the current target, `clip`
+    /// the scissor the command is drawn under.
+    Result add(const DrawCommand& command, GLProgram* program, const Rect& view,
+               const ScissorClip& clip = ScissorClip());
     bool empty() const { return used_ == 0; }
 
-    /// Calls `issue(const DrawCommand&)` for each pending batch, in drawing
-    /// order, then empties the batcher.
+    /// Calls `issue(const DrawCommand&, const ScissorClip&)` for each pending
+    /// batch, in drawing order, then empties the batcher.
     template <class F>
     void flush(F&& issue) {
-        for (size_t i = 0; i < used_; ++i) issue(commandFor(batches_[i]));
+        for (size_t i = 0; i < used_; ++i) issue(commandFor(batches_[i]), batches_[i].clip);
         clear();
     }
     /// Drops everything pending.
     void clear();
 
 private:
+    struct Box {
+        float minX, minY, maxX, maxY;
+        bool apart(const Box& o) const { return maxX < o.minX || o.maxX < minX || maxY < o.minY || o.maxY < minY; }
+        void include(const Box& o);
+    };
+    // The boxes a batch remembers one by one; more are merged.
+    static constexpr size_t kBoxesPerBatch = 12;
     struct Batch {
         GLProgram* program = nullptr;
         Texture2D* texture = nullptr;
         BlendFunc blend;
+        ScissorClip clip;
         std::vector<uint16_t> indices;
         size_t indexCount = 0;
-        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        Box all{0, 0, 0, 0};
+        Box boxes[kBoxesPerBatch];
+        size_t boxCount = 0;
+        bool overlaps(const Box& box) const;
+        void add(const Box& box);
     };
     DrawCommand commandFor(const Batch& batch) const;
-    Batch& openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend);
+    Batch& openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const ScissorClip& clip);
 
     bool keepVertices_;
     // Grows to the largest frame and stays: `vertexCount_` are in use.

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/ShaderCache.h"
@@ -15,6 +16,7 @@ void Renderer::beginFrame() {
     viewport_ = director->getViewportInPixels();
     targets_.clear();
     scissors_.clear();
+    appliedClip_ = ScissorClip();
     batcher_.clear();
     drawCalls_ = 0;
     vertices_ = 0;
@@ -38,10 +40,11 @@ void Renderer::draw(const DrawCommand& command) {
     if (command.count <= 0 || !command.positions) return;
     GLProgram* program = command.program ? command.program : defaultProgram_;
     Rect view(0.f, 0.f, designSize_.width, designSize_.height);
-    DrawBatcher::Result result = batcher_.add(command, program, view);
+    const ScissorClip clip = currentClip();
+    DrawBatcher::Result result = batcher_.add(command, program, view, clip);
     if (result == DrawBatcher::Result::Full) {
         flush();
-        result = batcher_.add(command, program, view);
+        result = batcher_.add(command, program, view, clip);
     }
     if (result == DrawBatcher::Result::Culled) {
         ++culled_;
@@ -52,23 +55,30 @@ void Renderer::draw(const DrawCommand& command) {
         flush();
         DrawCommand alone = command;
         alone.program = program;
-        issue(alone);
+        issue(alone, clip);
     }
 }
 
 void Renderer::flush() {
     if (batcher_.empty()) return;
-    batcher_.flush([this](const DrawCommand& c) { issue(c); });
+    batcher_.flush([this](const DrawCommand& c, const ScissorClip& clip) { issue(c, clip); });
 }
 
-void Renderer::issue(const DrawCommand& command) {
+void Renderer::issue(const DrawCommand& command, const ScissorClip& clip) {
     if (command.count <= 0) return;
+    applyScissor(clip);
     ++drawCalls_;
     ++totalDrawCalls_;
     if (!anyTexture_ || command.texture != lastTexture_) ++textureBinds_;
     anyTexture_ = true;
     lastTexture_ = command.texture;
     onDraw(command);
+}
+
+void Renderer::clear(const Color4F& color) {
+    flush();
+    applyScissor(currentClip());
+    onClear(color);
 }
 
 void Renderer::setGlobalAlpha(float alpha) {
@@ -78,7 +88,6 @@ void Renderer::setGlobalAlpha(float alpha) {
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {
-    flush();
     // Points to pixels of the current target; the design space maps onto the viewport.
     float sx = designSize_.width > 0 ? viewport_.size.width / designSize_.width : 1.f;
     float sy = designSize_.height > 0 ? viewport_.size.height / designSize_.height : 1.f;
@@ -93,19 +102,32 @@ void Renderer::pushScissor(const Rect& worldRect) {
         px = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
     }
     scissors_.push_back(px);
-    applyScissor();
 }
 
 void Renderer::popScissor() {
     if (scissors_.empty()) return;
-    flush();
     scissors_.pop_back();
-    applyScissor();
 }
 
-void Renderer::applyScissor() {
-    if (scissors_.empty()) onScissor(false, Rect());
-    else onScissor(true, scissors_.back());
+ScissorClip Renderer::currentClip() const {
+    ScissorClip clip;
+    if (scissors_.empty()) return clip;
+    // The whole pixels the backend keeps, and the same rectangle in points.
+    const Rect& px = scissors_.back();
+    clip.on = true;
+    clip.pixels = Rect(std::floor(px.origin.x + 0.5f), std::floor(px.origin.y + 0.5f),
+                       std::floor(px.size.width + 0.5f), std::floor(px.size.height + 0.5f));
+    float sx = designSize_.width > 0 ? viewport_.size.width / designSize_.width : 1.f;
+    float sy = designSize_.height > 0 ? viewport_.size.height / designSize_.height : 1.f;
+    clip.world = Rect((clip.pixels.origin.x - viewport_.origin.x) / sx, (clip.pixels.origin.y - viewport_.origin.y) / sy,
+                      clip.pixels.size.width / sx, clip.pixels.size.height / sy);
+    return clip;
+}
+
+void Renderer::applyScissor(const ScissorClip& clip) {
+    if (clip == appliedClip_) return;
+    appliedClip_ = clip;
+    onScissor(clip.on, clip.pixels);
 }
 
 bool Renderer::pushRenderTarget(Texture2D* target, const Size& pointSize) {

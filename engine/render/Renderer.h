@@ -32,9 +32,9 @@ enum class RendererKind {
 /// transformed on the CPU), and drops what cannot be seen (outside the
 /// target, or fully transparent), without changing a pixel of the frame
 /// (see `DrawBatcher`). Pending commands go out at `flush`, which the
-/// renderer calls itself before anything that depends on order: a scissor,
-/// a render target, a clear, a change of the global alpha, a read-back and
-/// the end of the frame.
+/// renderer calls itself before anything that depends on order: a render
+/// target, a clear, a change of the global alpha, a read-back and the end of
+/// the frame. A scissor does not flush: each batch carries its own.
 ///
 /// A custom node draws itself in a few lines, the same on both backends:
 ///
@@ -79,10 +79,8 @@ public:
     const Color4F& getClearColor() const { return clearColor_; }
 
     /// Clears the current target (frame or render target) to `color`.
-    void clear(const Color4F& color) {
-        flush();
-        onClear(color);
-    }
+    /// Under a scissor, only its rectangle.
+    void clear(const Color4F& color);
 
     /// Limits drawing to a rectangle in world points (intersected with the
     /// current limit) until the matching pop. Used for clipping views.
@@ -157,13 +155,18 @@ private:
         Size designSize;
         Rect viewport;
     };
-    void applyScissor();
-    void issue(const DrawCommand& command);
+    // The current scissor as the batcher and the backend see it.
+    ScissorClip currentClip() const;
+    // Sets the backend's scissor when it is not `clip` already.
+    void applyScissor(const ScissorClip& clip);
+    void issue(const DrawCommand& command, const ScissorClip& clip);
     DrawBatcher batcher_;
     GLProgram* defaultProgram_ = nullptr;
     bool anyTexture_ = false;
     Texture2D* lastTexture_ = nullptr;
     std::vector<Rect> scissors_;
+    // What the backend's scissor is set to now.
+    ScissorClip appliedClip_;
     std::vector<TargetState> targets_;
 };
 

@@ -170,6 +170,86 @@ TEST_F(SpriteDrawTest, RendererJoinsCommandsWithoutChangingTheFrame) {
     EXPECT_EQ(drawFrame(hidden.get()), 1u);
 }
 
+// A node that clips its children to a world rectangle, as a scroll view does.
+class ClipNode : public Node {
+public:
+    explicit ClipNode(const Rect& clip) : clip_(clip) {}
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override {
+        renderer.pushScissor(clip_);
+        Node::visit(renderer, parentTransform);
+        renderer.popScissor();
+    }
+
+private:
+    Rect clip_;
+};
+
+Sprite* addSprite(Node* parent, const char* file, float x, float y) {
+    Sprite* sprite = Sprite::create(file);
+    sprite->setPosition(x, y);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+TEST_F(SpriteDrawTest, ABatchPassesABatchWhoseCommandsAllLieBesideIt) {
+    writeSolidPng(fixturePath("red.png"), 20, 20, Color4B(255, 0, 0, 255));
+    writeSolidPng(fixturePath("blue.png"), 20, 20, Color4B(0, 0, 255, 255));
+    // The two blue squares' joint box covers (200, 300), neither square does:
+    // the second red one joins the first.
+    RefPtr<Node> root(Node::create());
+    addSprite(root.get(), "red.png", 50, 100);
+    addSprite(root.get(), "blue.png", 50, 300);
+    addSprite(root.get(), "blue.png", 200, 100);
+    addSprite(root.get(), "red.png", 200, 300);
+    EXPECT_EQ(drawFrame(root.get()), 2u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(200, 300), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(50, 300), rgba(0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(200, 100), rgba(0, 0, 255)));
+
+    // One that only touches the frame's edge, or has no size, covers no pixel.
+    RefPtr<Node> unseen(Node::create());
+    addSprite(unseen.get(), "red.png", -10, 100);
+    addSprite(unseen.get(), "red.png", 100, 100)->setScaleX(0.f);
+    EXPECT_EQ(drawFrame(unseen.get()), 0u);
+    EXPECT_EQ(renderer_->getCulledCount(), 2u);
+}
+
+TEST_F(SpriteDrawTest, AScissorTravelsWithItsBatchAndCutsOnlyWhatCrossesIt) {
+    writeSolidPng(fixturePath("red.png"), 20, 20, Color4B(255, 0, 0, 255));
+    writeSolidPng(fixturePath("blue.png"), 20, 20, Color4B(0, 0, 255, 255));
+    // Red squares before, inside, across the clip's right edge (x 100) and
+    // after it; a blue one after, over the part of the crossing one that
+    // the clip cut away.
+    RefPtr<Node> root(Node::create());
+    addSprite(root.get(), "red.png", 30, 100);
+    auto* clip = new ClipNode(Rect(0, 0, 100, 480));
+    clip->autorelease();
+    root->addChild(clip);
+    addSprite(clip, "red.png", 60, 100);
+    addSprite(clip, "red.png", 100, 200);
+    addSprite(root.get(), "red.png", 160, 100);
+    addSprite(root.get(), "blue.png", 115, 200);
+    // The inside one and the one after join the first; the crossing one is
+    // drawn under its clip; the blue one alone.
+    EXPECT_EQ(drawFrame(root.get()), 3u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(60, 100), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(160, 100), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(95, 200), rgba(255, 0, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(102, 200), kBlack));
+    EXPECT_TRUE(colorNear(pixelAtPoint(108, 200), rgba(0, 0, 255)));
+
+    // Clearing under a scissor clears its rectangle only.
+    surface_->makeCurrent();
+    renderer_->beginFrame();
+    root->visit(*renderer_, AffineTransform::identity());
+    renderer_->pushScissor(Rect(0, 0, 40, 480));
+    renderer_->clear(Color4F(0.f, 1.f, 0.f, 1.f));
+    renderer_->popScissor();
+    renderer_->endFrame();
+    EXPECT_TRUE(colorNear(pixelAtPoint(30, 100), rgba(0, 255, 0)));
+    EXPECT_TRUE(colorNear(pixelAtPoint(60, 100), rgba(255, 0, 0)));
+}
+
 TEST_F(SpriteDrawTest, BatchRefusesSpritesOfAnotherTexture) {
     writeSolidPng(fixturePath("a.png"), 4, 4, Color4B(255, 0, 0, 255));
     writeSolidPng(fixturePath("b.png"), 4, 4, Color4B(0, 255, 0, 255));
