@@ -281,9 +281,14 @@ void DesktopWindow::frameResized(engine::Application& application) {
 
 void DesktopWindow::toggleFullscreen(engine::Application& application) {
     bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!fullscreen) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         engine::logWarning("cannot change to %s: %s", fullscreen ? "a window" : "fullscreen",
                            SDL_GetError());
+    // Without a window manager that restores it, the window would keep the
+    // screen's size after leaving fullscreen: it is given its own back.
+    else if (fullscreen && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     frameResized(application);
 }
 

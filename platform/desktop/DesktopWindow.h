@@ -70,6 +70,9 @@ private:
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
+    // The window's size (screen units) before F11 made it fullscreen.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     bool mouseDown_ = false;

@@ -87,10 +87,17 @@ if start_game; then
   done
   grep -qF '"Game Screen"' "$work/data/analytics-log.jsonl" || fail "a click on Play after the resize started no game"
 
-  # Xvfb has no window manager to show fullscreen (nor to give the window
-  # back); what is checked is that the game takes the screen's size.
+  # Xvfb has no window manager to show fullscreen; what is checked is that
+  # the game takes the screen's size, and its own size back after.
   xdotool key --window "$window" F11
   wait_log "window: 800 x 1100 pixels" "$work/run.log" 5 || fail "F11 did not fill the screen"
+  # F11 again gives the window its size from before.
+  xdotool key --window "$window" F11
+  for _ in $(seq 50); do
+    [ "$(grep -c "window: 450 x 900 pixels" "$work/run.log")" -ge 2 ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c "window: 450 x 900 pixels" "$work/run.log")" -ge 2 ] || fail "a second F11 did not give the window back"
 
   # SDL turns SIGTERM into a quit event: the window closes as if the player closed it.
   kill -TERM "$game_pid"
