@@ -23,6 +23,11 @@ class OffscreenSurface {
 public:
     /// nullptr (and a log line) when EGL or GLES 2.0 is unavailable.
     static std::unique_ptr<OffscreenSurface> create(int widthPixels, int heightPixels);
+    /// Starts making the process's EGL display and context on a helper
+    /// thread (loading the GL driver takes tens of milliseconds), for a
+    /// program that draws offscreen later: `create` waits for it and logs
+    /// what failed. Optional; main thread, before any other EGL use.
+    static void prepareInBackground();
     ~OffscreenSurface();
 
     int getWidth() const { return width_; }

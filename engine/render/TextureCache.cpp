@@ -97,13 +97,18 @@ void TextureCache::addImages(const std::vector<std::string>& files) {
     if (toLoad.empty()) return;
     std::vector<PictureLoad> loads(toLoad.size());
     std::vector<bool> prefetched(toLoad.size());
-    for (size_t i = 0; i < toLoad.size(); ++i) prefetched[i] = prefetch_.has(toLoad[i].second);
+    std::vector<size_t> ownLoads;
+    for (size_t i = 0; i < toLoad.size(); ++i) {
+        prefetched[i] = prefetch_.has(toLoad[i].second);
+        if (!prefetched[i]) ownLoads.push_back(i);
+    }
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < toLoad.size(); i = next++)
-            if (!prefetched[i]) loads[i] = PictureLoad::load(toLoad[i].second);
+        for (size_t n = next++; n < ownLoads.size(); n = next++)
+            loads[ownLoads[n]] = PictureLoad::load(toLoad[ownLoads[n]].second);
     };
-    const size_t helpers = std::min<size_t>(helperThreads() - 1, toLoad.size() - 1);
+    // Only what was not prefetched needs threads of its own.
+    const size_t helpers = ownLoads.empty() ? 0 : std::min<size_t>(helperThreads() - 1, ownLoads.size() - 1);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
     work();

@@ -281,6 +281,8 @@ int runHeadless(const HeadlessOptions& given, std::ostream& out, std::ostream& e
 #endif
     files->addSearchPath(resources);
     engine::setLanguageCode(options.language);
+    // The loading screen's pictures load on helper threads while the game starts.
+    GameApp::prefetchResources(static_cast<float>(options.frameWidth));
     // A first start reseeds the game's generator from the clock when it draws
     // the split-test variant; offsetting the fixed clock by the seed keeps
     // --seed meaningful there too.
@@ -312,6 +314,11 @@ int runHeadless(const HeadlessOptions& given, std::ostream& out, std::ostream& e
     registerDesktopServices(files->getWritablePath());
 #endif
 
+    // So does the GL driver, for a run that draws offscreen. It is loaded
+    // after everything else the start loads (the crash report's unwinder,
+    // the pictures' threads): they would wait for it.
+    if (!options.screenshot.empty() || !options.screenshotsAt.empty() || replaying || !options.recordFile.empty())
+        engine::OffscreenSurface::prepareInBackground();
     ScriptedInput input;
     if (!options.inputFile.empty() && !input.load(options.inputFile, err)) return 1;
 

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -76,12 +77,36 @@ bool ensureContext() {
     return true;
 }
 
+// The helper thread that makes the shared context ahead of its first use.
+// Joined before the context is touched, and at exit at the latest.
+struct Preparation {
+    std::thread helper;
+    ~Preparation() { wait(); }
+    void wait() {
+        if (helper.joinable()) helper.join();
+    }
+};
+
+Preparation& preparation() {
+    static Preparation p;
+    return p;
+}
+
 }  // namespace
+
+void OffscreenSurface::prepareInBackground() {
+    // Made first, so it outlives the helper's work at exit.
+    SharedContext& s = shared();
+    Preparation& p = preparation();
+    if (s.tried || p.helper.joinable()) return;
+    p.helper = std::thread([] { ensureContext(); });
+}
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::create(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0 || widthPixels > Image::kMaxDimension ||
         heightPixels > Image::kMaxDimension)
         return nullptr;
+    preparation().wait();
     if (!ensureContext()) return nullptr;
     SharedContext& s = shared();
     if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
