@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/audio/AudioBackend.h"
@@ -22,37 +23,61 @@ bool Audio::setBackend(AudioBackend* backend) {
     return true;
 }
 
-const SoundData* Audio::find(const char* file) {
+const Audio::LoadedSound& Audio::find(const char* file) {
     for (const LoadedSound& s : sounds_)
-        if (s.file == file) return s.data.get();
+        if (s.file == file) return s;
     LoadedSound loaded;
     loaded.file = file;
     FileUtils* files = FileUtils::getInstance();
-    std::vector<unsigned char> bytes;
     std::string path = files->fullPathForFilename(file);
-    auto data = std::make_unique<SoundData>();
+    WavLayout layout;
     std::string error;
-    if (!files->getFileData(path, bytes)) {
-        logWarning("audio: cannot read the sound %s", file);
-    } else if (!decodeWav(bytes.data(), bytes.size(), *data, error)) {
-        logWarning("audio: cannot play the sound %s: %s", file, error.c_str());
+    if (SoundStream::probe(path, layout, error) &&
+        static_cast<long>(layout.frames) * layout.channels * 2 >= kStreamFromBytes) {
+        loaded.streamPath = path;
     } else {
-        loaded.data = std::move(data);
+        std::vector<unsigned char> bytes;
+        auto data = std::make_unique<SoundData>();
+        if (!files->getFileData(path, bytes)) {
+            logWarning("audio: cannot read the sound %s", file);
+        } else if (!decodeWav(bytes.data(), bytes.size(), *data, error)) {
+            logWarning("audio: cannot play the sound %s: %s", file, error.c_str());
+        } else {
+            loaded.data = std::move(data);
+        }
     }
     sounds_.push_back(std::move(loaded));
-    return sounds_.back().data.get();
+    return sounds_.back();
 }
 
-bool Audio::preload(const char* file) { return backend_ && find(file) != nullptr; }
+bool Audio::preload(const char* file) { return backend_ && find(file).usable(); }
 
 VoiceId Audio::play(const char* file, const PlayParams& params) {
     if (!backend_ || !file) return 0;
-    const SoundData* sound = find(file);
-    if (!sound) return 0;
+    const LoadedSound& sound = find(file);
+    if (!sound.usable()) return 0;
     VoiceId id = ++lastVoice_;
-    if (!mixer_.play(id, sound, params)) return 0;
+    if (sound.data) {
+        if (!mixer_.play(id, sound.data.get(), params)) return 0;
+    } else {
+        std::string error;
+        std::unique_ptr<SoundStream> stream = SoundStream::open(sound.streamPath, error);
+        if (!stream) {
+            logWarning("audio: cannot play the sound %s: %s", file, error.c_str());
+            return 0;
+        }
+        if (!mixer_.play(id, stream.get(), params)) return 0;
+        streams_.push_back(std::move(stream));
+    }
     backend_->onPlay(file, params);
     return id;
+}
+
+void Audio::feedStreams() {
+    streams_.erase(std::remove_if(streams_.begin(), streams_.end(),
+                                  [](const std::unique_ptr<SoundStream>& s) { return s->isReleased(); }),
+                   streams_.end());
+    for (auto& stream : streams_) stream->feed();
 }
 
 void Audio::stop(VoiceId voice, float fadeSeconds) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundData.h"
+#include "engine/audio/SoundStream.h"
 
 namespace engine {
 
@@ -14,7 +15,9 @@ class AudioBackend;
 
 /// The engine's sound service: loads sound files (16-bit PCM WAV from the
 /// resource folders), plays them through its `Mixer` and hands the mix to
-/// one backend.
+/// one backend. Long sounds (the music loops) are played from their files a
+/// window at a time (`SoundStream`), so they are never held decoded: the
+/// program's loop calls `feedStreams` once a frame.
 ///
 ///     Audio* audio = Audio::getInstance();
 ///     VoiceId fire = audio->play("fire.wav", {0.2f, 1.f, 0.f, true});
@@ -57,17 +60,28 @@ public:
 
     Mixer& getMixer() { return mixer_; }
 
+    /// Sounds of this many decoded bytes or more are played from their files.
+    static constexpr long kStreamFromBytes = 1 << 20;
+    /// Reads the next part of each streamed sound that needs it, and closes
+    /// the streams whose voices have ended. Once a frame (the Director's loop).
+    void feedStreams();
+    /// Streams open now (one per playing streamed voice, until it is fed after ending).
+    size_t openStreamCount() const { return streams_.size(); }
+
 private:
     Audio() = default;
     struct LoadedSound {
         std::string file;
-        std::unique_ptr<SoundData> data;  ///< null when the file could not be used
+        std::unique_ptr<SoundData> data;  ///< null when the file could not be used or is streamed
+        std::string streamPath;           ///< the file of a sound played from it
+        bool usable() const { return data || !streamPath.empty(); }
     };
-    const SoundData* find(const char* file);
+    const LoadedSound& find(const char* file);
 
     Mixer mixer_;
     AudioBackend* backend_ = nullptr;
     std::vector<LoadedSound> sounds_;
+    std::vector<std::unique_ptr<SoundStream>> streams_;
     VoiceId lastVoice_ = 0;
 };
 

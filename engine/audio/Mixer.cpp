@@ -45,6 +45,16 @@ bool Mixer::play(VoiceId id, const SoundData* sound, const PlayParams& params) {
     return send(r);
 }
 
+bool Mixer::play(VoiceId id, SoundStream* stream, const PlayParams& params) {
+    if (!id || !stream || stream->frameCount() == 0) return false;
+    Request r;
+    r.kind = RequestKind::Play;
+    r.id = id;
+    r.stream = stream;
+    r.params = params;
+    return send(r);
+}
+
 bool Mixer::send(RequestKind kind, VoiceId id, float value, float seconds) {
     Request r;
     r.kind = kind;
@@ -105,15 +115,24 @@ void Mixer::startFade(Voice& voice, float gain, float seconds) {
     }
 }
 
+void Mixer::end(Voice& voice) {
+    voice.active = false;
+    if (voice.stream) voice.stream->release();
+    voice.stream = nullptr;
+}
+
 void Mixer::apply(const Request& r) {
     switch (r.kind) {
         case RequestKind::Play: {
             Voice& v = freeOrStolenVoice();
+            if (v.active) end(v);
             v = Voice();
             v.active = true;
             v.id = r.id;
             v.sound = r.sound;
-            v.step = std::max(0.f, r.params.pitch) * static_cast<double>(r.sound->sampleRate) / kSampleRate;
+            v.stream = r.stream;
+            v.sampleRate = r.stream ? r.stream->sampleRate() : r.sound->sampleRate;
+            v.step = std::max(0.f, r.params.pitch) * static_cast<double>(v.sampleRate) / kSampleRate;
             float pan = std::clamp(r.params.pan, -1.f, 1.f);
             v.left = pan <= 0.f ? 1.f : 1.f - pan;
             v.right = pan >= 0.f ? 1.f : 1.f + pan;
@@ -128,7 +147,7 @@ void Mixer::apply(const Request& r) {
             if (Voice* v = find(r.id)) {
                 v->stopAtTarget = true;
                 startFade(*v, 0.f, r.seconds);
-                if (v->gain <= 0.f) v->active = false;
+                if (v->gain <= 0.f) end(*v);
             }
             break;
         case RequestKind::Fade:
@@ -136,23 +155,22 @@ void Mixer::apply(const Request& r) {
             break;
         case RequestKind::Pitch:
             if (Voice* v = find(r.id))
-                v->step = std::max(0.f, r.value) * static_cast<double>(v->sound->sampleRate) / kSampleRate;
+                v->step = std::max(0.f, r.value) * static_cast<double>(v->sampleRate) / kSampleRate;
             break;
         case RequestKind::StopAll:
             for (Voice& v : voices_) {
                 if (!v.active) continue;
                 v.stopAtTarget = true;
                 startFade(v, 0.f, r.seconds);
-                if (v.gain <= 0.f) v.active = false;
+                if (v.gain <= 0.f) end(v);
             }
             break;
     }
 }
 
 void Mixer::mixVoice(Voice& v, float* acc, int frames, const float* busStart, const float* busEnd) {
-    const int16_t* s = v.sound->samples.data();
-    const long length = v.sound->frameCount();
-    const bool stereo = v.sound->channels == 2;
+    const long length = v.stream ? v.stream->frameCount() : v.sound->frameCount();
+    const bool stereo = (v.stream ? v.stream->channels() : v.sound->channels) == 2;
     const int bus = static_cast<int>(v.bus);
     const float busFrom = busStart[bus];
     const float busDelta = (busEnd[bus] - busFrom) / frames;
@@ -160,6 +178,28 @@ void Mixer::mixVoice(Voice& v, float* acc, int frames, const float* busStart, co
     const uint64_t step = static_cast<uint64_t>(v.step * kFixedOne);
     const uint64_t lastFrame = static_cast<uint64_t>(length - 1) << kFixedBits;
     uint64_t position = static_cast<uint64_t>(v.position * kFixedOne);
+    // A streamed sound is read from a window of it: `base` turns a frame of
+    // the current loop into the window's, where the next loop's first frame
+    // follows the last one (`wrapNext`). Decoded sounds read their samples as
+    // they are.
+    const int16_t* s = nullptr;
+    const SoundStream::Window* window = nullptr;
+    long base = 0, wrapNext = 0;
+    if (v.stream) {
+        const uint64_t first = v.loopStart + (position >> kFixedBits);
+        const uint64_t last = v.loopStart + ((position + step * static_cast<uint64_t>(frames)) >> kFixedBits) + 1;
+        window = v.stream->windowFor(first, last, mixingOnGameThread_.load(std::memory_order_relaxed));
+        if (!window) {
+            // Not read from the file yet (the game thread is late): the voice waits.
+            v.stream->played(first);
+            return;
+        }
+        s = window->samples.data();
+        base = static_cast<long>(static_cast<int64_t>(v.loopStart) - static_cast<int64_t>(window->first));
+        wrapNext = length;
+    } else {
+        s = v.sound->samples.data();
+    }
     int i = 0;
     while (i < frames) {
         // A run of frames in which the gain moves evenly and the next source
@@ -182,8 +222,8 @@ void Mixer::mixVoice(Voice& v, float* acc, int frames, const float* busStart, co
         const float gl = v.left, gr = v.right;
         float* out = acc + 2 * i;
         for (int k = 0; k < n; ++k) {
-            long index = static_cast<long>(position >> kFixedBits);
-            long next = atEnd ? (v.loop ? 0 : index) : index + 1;
+            long index = base + static_cast<long>(position >> kFixedBits);
+            long next = atEnd ? (v.loop ? base + wrapNext : index) : index + 1;
             float frac = static_cast<float>(position & (kFixedOne - 1)) * (1.f / kFixedOne);
             float l, r;
             if (!stereo) {
@@ -209,19 +249,25 @@ void Mixer::mixVoice(Voice& v, float* acc, int frames, const float* busStart, co
             v.gainStep = 0.f;
         }
         if (v.stopAtTarget && v.gainStep == 0.f && v.gain <= 0.f) {
-            v.active = false;
+            end(v);
             return;
         }
-        const uint64_t end = static_cast<uint64_t>(length) << kFixedBits;
-        if (position >= end) {
+        const uint64_t soundEnd = static_cast<uint64_t>(length) << kFixedBits;
+        if (position >= soundEnd) {
             if (!v.loop) {
-                v.active = false;
+                end(v);
                 return;
             }
-            position %= end;
+            const uint64_t loops = position / soundEnd;
+            position %= soundEnd;
+            if (window) {
+                v.loopStart += loops * static_cast<uint64_t>(length);
+                base = static_cast<long>(static_cast<int64_t>(v.loopStart) - static_cast<int64_t>(window->first));
+            }
         }
     }
     v.position = static_cast<double>(position) / kFixedOne;
+    if (v.stream) v.stream->played(v.loopStart + (position >> kFixedBits));
 }
 
 void Mixer::mix(int16_t* out, int frames) {

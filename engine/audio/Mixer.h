@@ -7,6 +7,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/CommandQueue.h"
 #include "engine/audio/SoundData.h"
+#include "engine/audio/SoundStream.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ public:
     /// quiet ones; looping voices only when every voice loops). False when
     /// the request queue is full (the sound is then not played).
     bool play(VoiceId id, const SoundData* sound, const PlayParams& params);
+    /// The same for a sound played from its file; the stream must stay alive
+    /// until it is released (`SoundStream::isReleased`), which happens when
+    /// its voice ends. False (the stream is then never used) as above.
+    bool play(VoiceId id, SoundStream* stream, const PlayParams& params);
     /// Stops a voice, fading it to silence over `fadeSeconds` first.
     bool stop(VoiceId id, float fadeSeconds = 0.f);
     /// Moves a voice's gain to `gain` over `seconds` (0 = at once).
@@ -66,6 +71,10 @@ public:
     /// voices is limited smoothly near full scale, so loud moments saturate
     /// instead of wrapping around.
     void mix(int16_t* out, int frames);
+    /// Says that `mix` is called on the game thread (headless runs in game
+    /// time), so a streamed sound whose next window is not ready yet reads it
+    /// at once instead of waiting for the game thread to feed it.
+    void setMixingOnGameThread(bool onGameThread) { mixingOnGameThread_.store(onGameThread, std::memory_order_relaxed); }
     /// Voices playing after the last `mix` (mixing thread, or tests between mixes).
     int activeVoiceCount() const;
 
@@ -75,6 +84,7 @@ private:
         RequestKind kind = RequestKind::Play;
         VoiceId id = 0;
         const SoundData* sound = nullptr;
+        SoundStream* stream = nullptr;
         PlayParams params;
         float value = 0.f;
         float seconds = 0.f;
@@ -82,7 +92,10 @@ private:
     struct Voice {
         bool active = false;
         VoiceId id = 0;
-        const SoundData* sound = nullptr;
+        const SoundData* sound = nullptr;  ///< or, for a sound played from its file:
+        SoundStream* stream = nullptr;
+        uint64_t loopStart = 0;  ///< the stream's frame that began the current loop
+        int sampleRate = 0;
         double position = 0.0;  ///< in source frames
         double step = 1.0;      ///< source frames per output frame
         float gain = 0.f;       ///< current gain
@@ -101,6 +114,7 @@ private:
     Voice* find(VoiceId id);
     Voice& freeOrStolenVoice();
     static void startFade(Voice& voice, float gain, float seconds);
+    static void end(Voice& voice);
     void mixVoice(Voice& voice, float* acc, int frames, const float* busStart, const float* busEnd);
 
     static constexpr int kFixedBits = 32;
@@ -116,6 +130,7 @@ private:
     std::array<float, kAudioBusCount> masterNow_{};
     std::atomic<bool> paused_{false};
     std::atomic<uint32_t> dropped_{0};
+    std::atomic<bool> mixingOnGameThread_{false};
 };
 
 }  // namespace engine

@@ -14,9 +14,10 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
 
-bool decodeWav(const uint8_t* bytes, size_t size, SoundData& out, std::string& error) {
-    out = SoundData();
-    if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+bool readWavLayout(const uint8_t* bytes, size_t available, size_t fileSize, WavLayout& out, std::string& error) {
+    out = WavLayout();
+    if (available > fileSize) available = fileSize;
+    if (!bytes || available < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
         error = "not a RIFF/WAVE file";
         return false;
     }
@@ -25,17 +26,25 @@ bool decodeWav(const uint8_t* bytes, size_t size, SoundData& out, std::string& e
     uint32_t rate = 0;
     size_t at = 12;
     // Chunks are walked in order; any we do not need (LIST, fact...) is skipped.
-    while (at + 8 <= size) {
+    while (at + 8 <= fileSize) {
+        if (at + 8 > available) {
+            error = "the sound's data starts too far into the file";
+            return false;
+        }
         const uint8_t* chunk = bytes + at;
         uint32_t length = readU32(chunk + 4);
         size_t body = at + 8;
-        if (length > size - body) {
+        if (length > fileSize - body) {
             error = "a chunk runs past the end of the file";
             return false;
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (length < 16) {
                 error = "the format chunk is too short";
+                return false;
+            }
+            if (body + 16 > available) {
+                error = "the sound's data starts too far into the file";
                 return false;
             }
             uint16_t format = readU16(bytes + body);
@@ -53,19 +62,29 @@ bool decodeWav(const uint8_t* bytes, size_t size, SoundData& out, std::string& e
                 error = "the data chunk comes before the format chunk";
                 return false;
             }
-            size_t samples = length / 2;
-            samples -= samples % channels;
-            out.samples.resize(samples);
-            for (size_t i = 0; i < samples; ++i)
-                out.samples[i] = static_cast<int16_t>(readU16(bytes + body + 2 * i));
             out.channels = channels;
             out.sampleRate = static_cast<int>(rate);
+            out.dataOffset = body;
+            out.frames = static_cast<long>(length / 2 / channels);
             return true;
         }
         at = body + length + (length & 1);  // chunks are padded to even sizes
     }
     error = haveFormat ? "no data chunk" : "no format chunk";
     return false;
+}
+
+bool decodeWav(const uint8_t* bytes, size_t size, SoundData& out, std::string& error) {
+    out = SoundData();
+    WavLayout layout;
+    if (!readWavLayout(bytes, size, size, layout, error)) return false;
+    const size_t samples = static_cast<size_t>(layout.frames) * layout.channels;
+    out.samples.resize(samples);
+    const uint8_t* data = bytes + layout.dataOffset;
+    for (size_t i = 0; i < samples; ++i) out.samples[i] = static_cast<int16_t>(readU16(data + 2 * i));
+    out.channels = layout.channels;
+    out.sampleRate = layout.sampleRate;
+    return true;
 }
 
 }  // namespace engine

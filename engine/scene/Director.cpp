@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -88,6 +89,8 @@ const char* Director::getResourceDirectory() const {
 }
 
 void Director::mainLoop(float dt) {
+    // Streamed music is read ahead of the audio thread here, paused or not.
+    Audio::getInstance()->feedStreams();
     if (!animating_) return;
     if (!paused_) {
         scheduler_->update(dt);

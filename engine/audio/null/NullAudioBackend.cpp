@@ -13,6 +13,8 @@ NullAudioBackend::~NullAudioBackend() { finish(); }
 
 bool NullAudioBackend::start(Mixer& mixer) {
     mixer_ = &mixer;
+    // Mixed here on the game thread: streamed sounds are read as they are needed.
+    mixer.setMixingOnGameThread(true);
     // Room for a long run's record and a frame's block up front, so the
     // frames of a game seldom allocate for the sound.
     played_.reserve(kPlayedReserve);
@@ -20,7 +22,10 @@ bool NullAudioBackend::start(Mixer& mixer) {
     return true;
 }
 
-void NullAudioBackend::stop() { mixer_ = nullptr; }
+void NullAudioBackend::stop() {
+    if (mixer_) mixer_->setMixingOnGameThread(false);
+    mixer_ = nullptr;
+}
 
 void NullAudioBackend::onPlay(const char* sound, const PlayParams& params) {
     played_.push_back({sound, params, mixedFrames_});

@@ -7,7 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/audio/Mixer.h"
+#include "engine/audio/WavHeader.h"
 
 namespace {
 
@@ -60,6 +64,47 @@ TEST(MixerThreads, RequestsFromTheGameThreadWhileTheAudioThreadMixes) {
     std::vector<int16_t> quiet(64 * Mixer::kChannels, 1);
     mixer.mix(quiet.data(), 64);
     for (int16_t s : quiet) EXPECT_EQ(s, 0);
+}
+
+// A streamed loop handed its windows by the game thread while the audio
+// thread reads them, then stopped: the stream is let go of once.
+TEST(MixerThreads, AStreamIsFedByTheGameThreadWhileTheAudioThreadReadsIt) {
+    const long frames = 3 * engine::SoundStream::kWindowFrames + 100;
+    std::vector<int16_t> samples(static_cast<size_t>(frames) * 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 3000);
+    std::string path = ::testing::TempDir() + "threads-stream.wav";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    auto header = engine::makeWavHeader(2, Mixer::kSampleRate, static_cast<uint32_t>(samples.size() * 2));
+    std::fwrite(header.data(), 1, header.size(), f);
+    std::fwrite(samples.data(), 2, samples.size(), f);
+    std::fclose(f);
+    std::string error;
+    auto stream = engine::SoundStream::open(path, error);
+    ASSERT_TRUE(stream) << error;
+
+    Mixer mixer;
+    engine::PlayParams p;
+    p.loop = true;
+    ASSERT_TRUE(mixer.play(1, stream.get(), p));
+    std::atomic<bool> done{false};
+    std::atomic<long> mixed{0};
+    std::thread audio([&] {
+        std::vector<int16_t> block(1024 * Mixer::kChannels);
+        while (!done.load()) {
+            mixer.mix(block.data(), 1024);
+            mixed.fetch_add(1024);
+        }
+    });
+    // Feeds until the sound has looped twice, then stops it.
+    while (mixed.load() < 2 * frames) {
+        stream->feed();
+        std::this_thread::yield();
+    }
+    mixer.stop(1);
+    while (!stream->isReleased()) std::this_thread::yield();
+    done = true;
+    audio.join();
+    EXPECT_EQ(mixer.activeVoiceCount(), 0);
 }
 
 }  // namespace
