@@ -29,7 +29,12 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     return l;
 }
 
-LabelTTF::~LabelTTF() = default;
+LabelTTF::~LabelTTF() { releaseSlot(); }
+
+void LabelTTF::releaseSlot() {
+    if (page_) page_->giveBack(slot_);
+    page_ = nullptr;
+}
 
 bool LabelTTF::init() { return initWithString("", "", 12.f); }
 
@@ -94,11 +99,25 @@ void LabelTTF::updateTexture() {
                      text_, fontPath_, int(std::lround(fontSize_ * scale)),
                      dimensions_.width > 0.f ? int(std::lround(dimensions_.width * scale)) : 0,
                      box ? int(std::lround(dimensions_.height * scale)) : 0, hAlignment_, vAlignment_, bitmap);
-    Texture2D* texture = drawn ? Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height)
-                               : nullptr;
-    setTexture(texture);
-    Size textureSize = texture ? texture->getContentSize() : Size();
-    setTextureRect(Rect(Vec2(), textureSize), false, box ? dimensions_ : textureSize);
+    releaseSlot();
+    Rect slot;
+    TextPage* page = drawn ? TextPage::place(bitmap.rgba, bitmap.width, bitmap.height,
+                                             int(std::lround(TextPage::kSideAtScale1 * scale)), slot)
+                           : nullptr;
+    if (page) {
+        page_ = page;
+        slot_ = slot;
+        setTexture(page->getTexture());
+        const Rect rect(slot.origin.x / scale, slot.origin.y / scale, slot.size.width / scale,
+                        slot.size.height / scale);
+        setTextureRect(rect, false, box ? dimensions_ : rect.size);
+    } else {
+        Texture2D* texture = drawn ? Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height)
+                                   : nullptr;
+        setTexture(texture);
+        Size textureSize = texture ? texture->getContentSize() : Size();
+        setTextureRect(Rect(Vec2(), textureSize), false, box ? dimensions_ : textureSize);
+    }
     updateColor();
 }
 

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/label/TextAlignment.h"
+#include "engine/label/TextPage.h"
 #include "engine/sprite/Sprite.h"
 
 namespace engine {
 
-/// Text rasterised with FreeType from a TrueType/OpenType font into its own
-/// texture, drawn as a sprite.
+/// Text rasterised with FreeType from a TrueType/OpenType font into a slot
+/// of a shared text page (TextPage.h), so labels join into one draw call;
+/// drawn as a sprite. Text too large for a page gets a texture of its own.
 ///
 /// The font is a resource path ending in ".ttf"/".otf"; any other name (a
 /// system font name such as "Thonburi", or an empty one) falls back to the
@@ -51,6 +53,8 @@ public:
 protected:
     /// Rasterises the text again and lays out the sprite.
     void updateTexture();
+    /// Gives the text page's slot back.
+    void releaseSlot();
 
     std::string text_;
     std::string fontName_;
@@ -59,6 +63,9 @@ protected:
     Size dimensions_;
     TextAlignment hAlignment_ = TextAlignment::Center;
     VerticalTextAlignment vAlignment_ = VerticalTextAlignment::Top;
+    // The page holding the text, and the text's place in it (pixels).
+    RefPtr<TextPage> page_;
+    Rect slot_;
 };
 
 }  // namespace engine

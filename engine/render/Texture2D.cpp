@@ -1,5 +1,8 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -41,6 +44,24 @@ void Texture2D::updatePixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != pixels_.size()) return;
     pixels_ = std::move(rgba);
     pixelsDirty_ = true;
+    partlyDirty_ = false;
+}
+
+void Texture2D::updatePixelRect(int x, int y, int width, int height, const uint8_t* rgba) {
+    if (pixels_.empty() || !rgba) return;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(&pixels_[(size_t(row) * size_t(width_) + size_t(x0)) * 4],
+                    rgba + (size_t(row - y) * size_t(width) + size_t(x0 - x)) * 4, size_t(x1 - x0) * 4);
+    if (!pixelsDirty_) {
+        partlyDirty_ = true;
+        dirtyRowsBegin_ = y0, dirtyRowsEnd_ = y1;
+    } else if (partlyDirty_) {
+        dirtyRowsBegin_ = std::min(dirtyRowsBegin_, y0), dirtyRowsEnd_ = std::max(dirtyRowsEnd_, y1);
+    }
+    pixelsDirty_ = true;
 }
 
 bool Texture2D::reloadPixels() {
@@ -56,6 +77,7 @@ bool Texture2D::reloadPixels() {
     }
     pixels_ = std::move(rgba);
     pixelsDirty_ = true;
+    partlyDirty_ = false;
     return true;
 }
 

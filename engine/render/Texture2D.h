@@ -34,6 +34,16 @@ public:
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     /// Replaces the pixels (same size) and marks them for upload again.
     void updatePixels(std::vector<uint8_t> rgba);
+    /// Writes `width` × `height` pixels (RGBA premultiplied, top row first)
+    /// at (x, y) from the top left, cut to the texture. A backend that holds
+    /// the texture already uploads only the rows that changed.
+    void updatePixelRect(int x, int y, int width, int height, const uint8_t* rgba);
+    /// True when only the rows [begin, end) changed since the last upload
+    /// (through `updatePixelRect`); false when all did, or none.
+    bool getDirtyRows(int& begin, int& end) const {
+        begin = dirtyRowsBegin_, end = dirtyRowsEnd_;
+        return pixelsDirty_ && partlyDirty_;
+    }
 
     /// The picture file the pixels were decoded from (set by TextureCache);
     /// empty for textures made in memory.
@@ -70,7 +80,7 @@ public:
     /// Pixels or parameters changed since the backend last uploaded them.
     bool isPixelsDirty() const { return pixelsDirty_; }
     bool isParamsDirty() const { return paramsDirty_; }
-    void clearDirty() { pixelsDirty_ = paramsDirty_ = false; }
+    void clearDirty() { pixelsDirty_ = paramsDirty_ = partlyDirty_ = false; }
     /// GL names of destroyed textures, per backend context, for that backend
     /// to delete when its context is current.
     struct PendingDelete {
@@ -90,6 +100,10 @@ private:
     unsigned int name_ = 0;
     bool pixelsDirty_ = true;
     bool paramsDirty_ = true;
+    // Only the rows [dirtyRowsBegin_, dirtyRowsEnd_) are dirty.
+    bool partlyDirty_ = false;
+    int dirtyRowsBegin_ = 0;
+    int dirtyRowsEnd_ = 0;
     bool warnedRepeat_ = false;
 };
 

@@ -160,7 +160,14 @@ GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
     state_.bindTexture2D(name);
     // A texture whose decoded pixels were let go decodes its file again.
     if (fresh && texture->getPixels().empty()) texture->reloadPixels();
-    if (fresh || texture->isPixelsDirty()) {
+    int rowsBegin = 0, rowsEnd = 0;
+    if (!fresh && texture->getDirtyRows(rowsBegin, rowsEnd) && !texture->getPixels().empty()) {
+        // Only some rows changed (a text page took a label): send those.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsBegin, texture->getPixelsWide(), rowsEnd - rowsBegin, GL_RGBA,
+                        GL_UNSIGNED_BYTE,
+                        texture->getPixels().data() + size_t(rowsBegin) * size_t(texture->getPixelsWide()) * 4);
+    } else if (fresh || texture->isPixelsDirty()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
                      GL_RGBA, GL_UNSIGNED_BYTE,

@@ -6,6 +6,7 @@
 #include "engine/label/LabelBMFont.h"
 #include "engine/label/LabelTTF.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
@@ -152,6 +153,54 @@ TEST_F(LabelDrawTest, TrueTypeLabelsFallBackAndKeepTheirBox) {
         }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
+}
+
+// The frame's pixels in a rectangle of points (x, y from the bottom left).
+std::vector<uint32_t> region(OffscreenSurface& surface, int x, int y, int width, int height) {
+    std::vector<uint32_t> out;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) out.push_back(surface.pixelAt(x + col, 480 - 1 - (y + row)));
+    return out;
+}
+
+TEST_F(LabelDrawTest, TrueTypeLabelsShareATextPageAndNewTextShowsAtOnce) {
+    const char* font = "fonts/markerfeltnormal.ttf";
+    auto place = [](Node* parent, const char* text, float x, float y) {
+        LabelTTF* label = LabelTTF::create(text, "fonts/markerfeltnormal.ttf", 20);
+        label->setAnchorPoint(Vec2());
+        label->setPosition(x, y);
+        parent->addChild(label);
+        return label;
+    };
+    // Alone on the frame: "World" at (10, 300).
+    RefPtr<Node> alone(Node::create());
+    place(alone.get(), "World", 10, 300);
+    drawFrame(alone.get());
+    const std::vector<uint32_t> world = region(*surface_, 10, 300, 80, 30);
+    size_t lit = 0;
+    for (uint32_t p : world) lit += (p >> 8) != 0;
+    EXPECT_GT(lit, 50u);
+
+    // Three labels, their texts in one page: one draw call.
+    RefPtr<Node> root(Node::create());
+    LabelTTF* hello = place(root.get(), "Hello", 10, 100);
+    LabelTTF* other = place(root.get(), "Other", 150, 100);
+    place(root.get(), "Third", 150, 300);
+    EXPECT_EQ(hello->getTexture(), other->getTexture());
+    EXPECT_EQ(drawFrame(root.get()), 1u);
+
+    // New text in a page the GPU holds already: the changed rows are sent
+    // and the label shows exactly what a fresh one would.
+    hello->setString("World");
+    hello->setPosition(10, 300);
+    drawFrame(root.get());
+    EXPECT_EQ(region(*surface_, 10, 300, 80, 30), world);
+    EXPECT_EQ(region(*surface_, 10, 100, 80, 30), std::vector<uint32_t>(80 * 30, kBlack));
+
+    // A text too large for a page keeps a texture of its own.
+    RefPtr<LabelTTF> big(LabelTTF::create("Big", font, 200));
+    EXPECT_NE(big->getTexture(), hello->getTexture());
+    EXPECT_EQ(big->getTexture()->getPixelsHigh(), int(big->getContentSize().height));
 }
 
 }  // namespace
