@@ -61,13 +61,13 @@ bool Image::saveToPng(const std::string& path) const {
     img.width = png_uint_32(width_);
     img.height = png_uint_32(height_);
     img.format = PNG_FORMAT_RGBA;
-    // Encoded in memory, then written whole through the atomic writer: a full
-    // disk never leaves half a picture in place of the old one.
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(img, size, 0, data_.data(), 0, nullptr)) {
-        logWarning("Image: cannot encode %s (%s)", path.c_str(), img.message);
-        return false;
-    }
+    // Fast compression (a little larger, several times quicker: a screenshot
+    // is on the headless start's path), encoded once into a buffer of the
+    // largest size it can take. Encoded in memory, then written whole
+    // through the atomic writer: a full disk never leaves half a picture in
+    // place of the old one.
+    img.flags = PNG_IMAGE_FLAG_FAST;
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     std::string bytes(size, '\0');
     if (!png_image_write_to_memory(&img, &bytes[0], &size, 0, data_.data(), 0, nullptr)) {
         logWarning("Image: cannot encode %s (%s)", path.c_str(), img.message);

@@ -70,15 +70,38 @@ PixelFile::Result PixelFile::read(const std::string& pngPath, std::vector<uint8_
         why = "size out of range";
         return Result::Damaged;
     }
-    const size_t bytes = size_t(w) * size_t(h) * 4;
-    if (size_t(fast.st_size) != kHeaderSize + bytes) {
-        why = "holds " + std::to_string(fast.st_size) + " bytes, not " + std::to_string(kHeaderSize + bytes) +
-              " for " + std::to_string(w) + "x" + std::to_string(h);
+    const size_t pixelCount = size_t(w) * size_t(h);
+    // Every pixel drawn, each in a run of its own, is the longest a file can be.
+    if (size_t(fast.st_size) - kHeaderSize > pixelCount * 12) {
+        why = "longer than " + std::to_string(w) + "x" + std::to_string(h) + " pixels can be";
         return Result::Damaged;
     }
-    std::vector<uint8_t> pixels(bytes);
-    if (!readFully(file.fd, pixels.data(), bytes)) {
+    std::vector<uint8_t> body(size_t(fast.st_size) - kHeaderSize);
+    if (!readFully(file.fd, body.data(), body.size())) {
         why = "cut short";
+        return Result::Damaged;
+    }
+    // Clear runs stay as the new buffer's zeros; drawn runs are copied.
+    std::vector<uint8_t> pixels(pixelCount * 4);
+    size_t at = 0, filled = 0;
+    while (at < body.size()) {
+        if (body.size() - at < 8) {
+            why = "a run is cut short";
+            return Result::Damaged;
+        }
+        const size_t clear = littleEndian(&body[at]), drawn = littleEndian(&body[at + 4]);
+        at += 8;
+        if (clear > pixelCount - filled || drawn > pixelCount - filled - clear || drawn * 4 > body.size() - at) {
+            why = "its runs do not fit " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
+            return Result::Damaged;
+        }
+        filled += clear;
+        std::memcpy(&pixels[filled * 4], &body[at], drawn * 4);
+        filled += drawn;
+        at += drawn * 4;
+    }
+    if (filled != pixelCount) {
+        why = "its runs cover " + std::to_string(filled) + " of " + std::to_string(pixelCount) + " pixels";
         return Result::Damaged;
     }
     rgba = std::move(pixels);

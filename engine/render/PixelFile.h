@@ -8,17 +8,23 @@
 namespace engine {
 
 /// The fast form of a picture: its pixels exactly as a texture holds them
-/// (RGBA, premultiplied alpha, top row first), so loading is one read with
-/// no decoding and no premultiplying. The asset generator writes one beside
-/// each PNG the game loads whole, "NAME.rgba" beside "NAME.png"; the PNG
-/// stays the picture's source (for tools, tests and as the fallback).
+/// (RGBA, premultiplied alpha, top row first), so loading is one read and a
+/// copy, with no decoding and no premultiplying. The asset generator writes
+/// one beside each PNG the game loads whole, "NAME.rgba" beside "NAME.png";
+/// the PNG stays the picture's source (for tools, tests and as the fallback).
 ///
-/// The file is a 16-byte header, then `width * height * 4` bytes of pixels:
+/// The file is a 16-byte header, then runs that cover the pixels in order:
 ///
-///     "SKRGBA1\n"  width (uint32, little endian)  height (uint32, little endian)
+///     "SKRGBA2\n"  width (uint32, little endian)  height (uint32, little endian)
+///     { clear (uint32)  drawn (uint32)  drawn * 4 bytes of pixels } ...
+///
+/// `clear` pixels of all zeros (fully transparent), then `drawn` pixels
+/// given as they are. The runs cover exactly `width * height` pixels and
+/// the file ends there. Sheets are about half clear, so this halves their
+/// size at no cost in reading.
 class PixelFile {
 public:
-    static constexpr char kMagic[8] = {'S', 'K', 'R', 'G', 'B', 'A', '1', '\n'};
+    static constexpr char kMagic[8] = {'S', 'K', 'R', 'G', 'B', 'A', '2', '\n'};
     static constexpr size_t kHeaderSize = 16;
     static constexpr const char* kExtension = ".rgba";
     /// Largest width or height accepted when reading, pixels (as for a PNG).
@@ -36,8 +42,34 @@ public:
     /// The 16 header bytes for a picture of `width` x `height` pixels.
     static std::string header(int width, int height) {
         std::string bytes(kMagic, sizeof kMagic);
-        for (uint32_t value : {uint32_t(width), uint32_t(height)})
-            for (int shift = 0; shift < 32; shift += 8) bytes.push_back(char((value >> shift) & 0xff));
+        appendWord(bytes, uint32_t(width));
+        appendWord(bytes, uint32_t(height));
+        return bytes;
+    }
+    /// The runs that follow the header, for `pixels` RGBA pixels.
+    static std::string runs(const uint8_t* rgba, size_t pixels) {
+        // A clear run shorter than this costs more than it saves.
+        constexpr size_t kShortestClearRun = 4;
+        auto clear = [rgba](size_t i) {
+            const uint8_t* p = rgba + i * 4;
+            return (p[0] | p[1] | p[2] | p[3]) == 0;
+        };
+        auto clearRunAt = [&](size_t i) {
+            size_t n = 0;
+            while (i + n < pixels && clear(i + n)) ++n;
+            return n;
+        };
+        std::string bytes;
+        size_t at = 0;
+        while (at < pixels) {
+            size_t cleared = clearRunAt(at);
+            size_t drawn = 0;
+            while (at + cleared + drawn < pixels && clearRunAt(at + cleared + drawn) < kShortestClearRun) ++drawn;
+            appendWord(bytes, uint32_t(cleared));
+            appendWord(bytes, uint32_t(drawn));
+            bytes.append(reinterpret_cast<const char*>(rgba + (at + cleared) * 4), drawn * 4);
+            at += cleared + drawn;
+        }
         return bytes;
     }
 
@@ -61,6 +93,11 @@ public:
             if (a == 255) continue;
             for (int c = 0; c < 3; ++c) rgba[i + c] = uint8_t((rgba[i + c] * a + 127) / 255);
         }
+    }
+
+private:
+    static void appendWord(std::string& bytes, uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(char((value >> shift) & 0xff));
     }
 };
 

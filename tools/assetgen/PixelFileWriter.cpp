@@ -40,10 +40,10 @@ bool writeFastFile(const std::string& pngPath) {
     }
     engine::PixelFile::premultiply(pixels.data(), pixels.size());
     const std::string path = engine::PixelFile::pathFor(pngPath);
-    const std::string header = engine::PixelFile::header(int(image.width), int(image.height));
+    const std::string bytes = engine::PixelFile::header(int(image.width), int(image.height)) +
+                              engine::PixelFile::runs(pixels.data(), pixels.size() / 4);
     FILE* out = std::fopen(path.c_str(), "wb");
-    bool ok = out && std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
-              std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (out && std::fclose(out) != 0) ok = false;
     if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     return ok;

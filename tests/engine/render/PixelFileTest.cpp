@@ -23,14 +23,27 @@ using namespace skykick::test;
 namespace {
 
 constexpr int kWide = 6, kHigh = 4;
-// The PNG is grey and half clear; the fast file is another colour, so each
-// case can tell which of the two was read.
+// The PNG is grey and half clear; the fast file is another colour with
+// clear runs of several lengths, so each case can tell which was read.
 const Color4B kPngColor(200, 100, 50, 128);
-const uint8_t kFastPixel[4] = {10, 20, 30, 255};
 
-std::string fastPixels(int w, int h) {
+std::string fastPixels() {
     std::string bytes;
-    for (int i = 0; i < w * h; ++i) bytes.append(reinterpret_cast<const char*>(kFastPixel), 4);
+    for (int i = 0; i < kWide * kHigh; ++i) {
+        const bool clear = (i >= 1 && i < 7) || i == 9 || (i >= 15 && i < 19);
+        const char drawn[4] = {char(10 + i), 20, 30, char(255 - i)};
+        bytes.append(clear ? std::string(4, '\0') : std::string(drawn, 4));
+    }
+    return bytes;
+}
+
+std::string runsOf(const std::string& pixels) {
+    return PixelFile::runs(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() / 4);
+}
+
+std::string word(uint32_t value) {
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(char((value >> shift) & 0xff));
     return bytes;
 }
 
@@ -93,7 +106,8 @@ TEST_P(PixelFileTest, FastFileIsUsedOnlyWhenWholeAndCurrent) {
     ASSERT_EQ(texture->getPixelsHigh(), kHigh);
     const std::vector<uint8_t>& p = texture->getPixels();
     if (c.read == Read::Fast) {
-        EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 4), std::vector<uint8_t>(kFastPixel, kFastPixel + 4));
+        const std::string wanted = fastPixels();
+        EXPECT_EQ(p, std::vector<uint8_t>(wanted.begin(), wanted.end()));
     } else {
         // Premultiplied: 200 * 128 / 255 rounds to 100.
         EXPECT_EQ(std::vector<uint8_t>(p.begin(), p.begin() + 4), (std::vector<uint8_t>{100, 50, 25, 128}));
@@ -105,19 +119,23 @@ TEST_P(PixelFileTest, FastFileIsUsedOnlyWhenWholeAndCurrent) {
 }
 
 const std::string kHeader = PixelFile::header(kWide, kHigh);
+const std::string kWhole = kHeader + runsOf(fastPixels());
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PixelFileTest,
     ::testing::Values(
-        FastCase{"whole", kHeader + fastPixels(kWide, kHigh), false, true, Read::Fast, false},
+        FastCase{"whole", kWhole, false, true, Read::Fast, false},
         FastCase{"none", "<none>", false, true, Read::Png, false},
-        FastCase{"older_than_its_png", kHeader + fastPixels(kWide, kHigh), true, true, Read::Png, false},
-        FastCase{"without_its_png", kHeader + fastPixels(kWide, kHigh), false, false, Read::Nothing, false},
+        FastCase{"older_than_its_png", kWhole, true, true, Read::Png, false},
+        FastCase{"without_its_png", kWhole, false, false, Read::Nothing, false},
         FastCase{"empty", "", false, true, Read::Png, true},
         FastCase{"header_only", kHeader, false, true, Read::Png, true},
-        FastCase{"cut_short", kHeader + fastPixels(kWide, kHigh).substr(7), false, true, Read::Png, true},
-        FastCase{"too_long", kHeader + fastPixels(kWide, kHigh) + "x", false, true, Read::Png, true},
-        FastCase{"random_bytes", std::string(16 + kWide * kHigh * 4, '\x5a'), false, true, Read::Png, true},
+        FastCase{"cut_short", kWhole.substr(0, kWhole.size() - 7), false, true, Read::Png, true},
+        FastCase{"a_byte_too_many", kWhole + "x", false, true, Read::Png, true},
+        FastCase{"runs_past_the_end", kHeader + word(kWide * kHigh) + word(1) + "\1\2\3\4", false, true, Read::Png,
+                 true},
+        FastCase{"runs_short_of_the_end", kHeader + word(kWide * kHigh - 1) + word(0), false, true, Read::Png, true},
+        FastCase{"random_bytes", std::string(200, '\x5a'), false, true, Read::Png, true},
         FastCase{"zero_size", PixelFile::header(0, kHigh), false, true, Read::Png, true},
         FastCase{"huge_size", PixelFile::header(100000, 100000), false, true, Read::Png, true},
         FastCase{"a_folder", "<folder>", false, true, Read::Png, true}),
