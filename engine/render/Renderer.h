@@ -74,6 +74,12 @@ public:
     /// and compiled again by the next renderer, which is a new context.
     virtual void abandonContext() {}
 
+    /// Lets go of the GL copies of pictures loaded from files that no draw
+    /// used in the last `frames` frames (what the screen on show does not
+    /// need); each is read from its file again when next drawn. Returns how
+    /// many. The null backend holds none.
+    virtual size_t releaseTexturesIdleFor(unsigned long /*frames*/) { return 0; }
+
     /// Colour the frame is cleared to (default opaque black).
     void setClearColor(const Color4F& color) { clearColor_ = color; }
     const Color4F& getClearColor() const { return clearColor_; }

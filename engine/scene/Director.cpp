@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/HeapRelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
@@ -100,6 +101,18 @@ void Director::mainLoop(float dt) {
     drawScene();
     AutoreleasePool::getInstance().drain();
     ++totalFrames_;
+    releaseWhatTheSceneDoesNotDraw();
+}
+
+void Director::releaseWhatTheSceneDoesNotDraw() {
+    if (sceneChanges_ != settledScene_) {
+        settledScene_ = sceneChanges_;
+        settleCountdown_ = kSettleFrames;
+        return;
+    }
+    if (settleCountdown_ == 0 || --settleCountdown_ > 0 || !renderer_) return;
+    // The last scene's pictures go, and with them the heap they held.
+    if (renderer_->releaseTexturesIdleFor(kSettleFrames) > 0) releaseFreeHeap();
 }
 
 void Director::drawScene() {

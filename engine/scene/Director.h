@@ -128,6 +128,12 @@ private:
     bool animating_ = true;
     unsigned long totalFrames_ = 0;
     unsigned long sceneChanges_ = 0;
+    // Once a new scene has been drawn this many frames, the GL copies of
+    // pictures it did not draw in them are let go (read again when needed).
+    static constexpr unsigned long kSettleFrames = 30;
+    unsigned long settledScene_ = 0;
+    unsigned long settleCountdown_ = 0;
+    void releaseWhatTheSceneDoesNotDraw();
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     Node* overlay_ = nullptr;

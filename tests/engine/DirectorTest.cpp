@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -96,6 +97,45 @@ TEST(Director, PauseFreezesTheSchedulerAndStopAnimationSkipsFrames) {
     d->mainLoop(1.f / 60);
     EXPECT_EQ(updates, 2);
     d->end();
+}
+
+// Asked, once each new scene has been on show for a while, to let go of the
+// pictures that scene did not draw.
+class IdleTextureProbe : public NullRenderer {
+public:
+    size_t releaseTexturesIdleFor(unsigned long frames) override {
+        asked.push_back(frames);
+        return 0;
+    }
+    std::vector<unsigned long> asked;
+};
+
+TEST(Director, ASettledSceneLetsGoOfThePicturesItDoesNotDraw) {
+    Director* d = Director::getInstance();
+    IdleTextureProbe renderer;
+    d->setRenderer(&renderer);
+    d->runWithScene(Scene::create());
+    auto framesUntilAsked = [&] {
+        size_t before = renderer.asked.size();
+        for (int frame = 1; frame <= 200; ++frame) {
+            d->mainLoop(1.f / 60);
+            if (renderer.asked.size() > before) return frame;
+        }
+        return 0;
+    };
+    int first = framesUntilAsked();
+    EXPECT_GE(first, 20);
+    EXPECT_LE(first, 40);
+    EXPECT_EQ(framesUntilAsked(), 0);  // once per scene, not every frame
+    // A cross-fade is two changes: the fade, then the new scene, which settles.
+    d->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
+    int afterFade = framesUntilAsked();
+    EXPECT_GT(afterFade, 30 + first - 5);
+    ASSERT_EQ(renderer.asked.size(), 2u);
+    EXPECT_EQ(renderer.asked[0], renderer.asked[1]);
+    EXPECT_GE(renderer.asked[0], 20u);
+    d->end();
+    d->setRenderer(nullptr);
 }
 
 }  // namespace

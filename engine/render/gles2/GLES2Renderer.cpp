@@ -63,6 +63,7 @@ void GLES2Renderer::abandonContext() {
     abandoned_ = true;
     framebuffers_.clear();
     ownTextures_.clear();
+    fromFiles_.clear();
     liveContexts().erase(context_);
     auto& pending = Texture2D::pendingDeletes();
     pending.erase(
@@ -85,6 +86,7 @@ void GLES2Renderer::deletePendingTextures() {
                                          glDeleteTextures(1, &p.name);
                                          state_.forgetTexture(p.name);
                                          ownTextures_.erase(p.name);
+                                         fromFiles_.erase(p.name);
                                          return true;
                                      }
                                      // Names of a context that is gone went with it.
@@ -93,7 +95,29 @@ void GLES2Renderer::deletePendingTextures() {
                   pending.end());
 }
 
+size_t GLES2Renderer::releaseTexturesIdleFor(unsigned long frames) {
+    // Textures destroyed since the last frame leave the list first.
+    deletePendingTextures();
+    size_t released = 0;
+    for (auto it = fromFiles_.begin(); it != fromFiles_.end();) {
+        if (frame_ - it->second.frame < frames) {
+            ++it;
+            continue;
+        }
+        GLuint name = it->first;
+        glDeleteTextures(1, &name);
+        state_.forgetTexture(name);
+        ownTextures_.erase(name);
+        // Name 0: the next draw uploads it again, read from its file.
+        it->second.texture->setBackendHandle(context_, 0);
+        it = fromFiles_.erase(it);
+        ++released;
+    }
+    return released;
+}
+
 void GLES2Renderer::onBeginFrame() {
+    ++frame_;
     state_.invalidate();
     deletePendingTextures();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frameFramebuffer_);
@@ -177,6 +201,7 @@ GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
         // theirs (dropPixels refuses them).
         texture->dropPixels();
     }
+    if (!texture->getSourceFile().empty()) fromFiles_[name] = {texture, frame_};
     if (fresh || texture->isParamsDirty()) {
         const TexParams& p = texture->getTexParameters();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(p.minFilter));

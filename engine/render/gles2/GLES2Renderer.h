@@ -20,6 +20,7 @@ public:
 
     bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgbaTopDown) override;
     void abandonContext() override;
+    size_t releaseTexturesIdleFor(unsigned long frames) override;
 
 protected:
     void onBeginFrame() override;
@@ -41,6 +42,13 @@ private:
     GLint frameFramebuffer_ = 0;
     std::set<GLuint> ownTextures_;
     std::map<GLuint, GLuint> framebuffers_;  // texture name -> FBO
+    // Textures with a source file, by name: the last frame that drew each.
+    struct Drawn {
+        Texture2D* texture;
+        unsigned long frame;
+    };
+    std::map<GLuint, Drawn> fromFiles_;
+    unsigned long frame_ = 0;
     bool abandoned_ = false;
 };
 

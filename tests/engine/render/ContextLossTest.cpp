@@ -70,6 +70,37 @@ TEST_F(ContextLossTest, ANewContextDrawsThePicturesAgainFromMemoryOrFromTheirFil
     EXPECT_EQ(made->getPixels().size(), 4u);
 }
 
+TEST_F(ContextLossTest, PicturesNotDrawnForAWhileLeaveGLAndComeBackFromTheirFiles) {
+    RefPtr<Node> root(Node::create());
+    Sprite* idle = halves(root.get());
+    writeSolidPng(fixturePath("green.png"), 8, 8, Color4B(0, 255, 0, 255));
+    Sprite* shown = Sprite::create("green.png");
+    shown->setPosition(100, 100);
+    root->addChild(shown);
+    Texture2D* made = Texture2D::createWithPixels(std::vector<uint8_t>(4, 255), 1, 1);
+    Sprite* fromMemory = Sprite::createWithTexture(made);
+    fromMemory->setPosition(200, 100);
+    root->addChild(fromMemory);
+    drawFrame(root.get());
+    idle->setVisible(false);
+    fromMemory->setVisible(false);
+    for (int i = 0; i < 3; ++i) drawFrame(root.get());
+
+    // Only the hidden picture with a file goes: made in memory, there is
+    // nothing to read it back from.
+    EXPECT_EQ(renderer_->releaseTexturesIdleFor(5), 0u);
+    EXPECT_EQ(renderer_->releaseTexturesIdleFor(3), 1u);
+    EXPECT_EQ(idle->getTexture()->getName(), 0u);
+    EXPECT_NE(shown->getTexture()->getName(), 0u);
+    EXPECT_NE(made->getName(), 0u);
+    EXPECT_EQ(renderer_->releaseTexturesIdleFor(3), 0u);
+
+    idle->setVisible(true);
+    drawFrame(root.get());
+    expectHalves();
+    EXPECT_NE(idle->getTexture()->getName(), 0u);
+}
+
 TEST_F(ContextLossTest, APictureFileThatChangedSizeIsNotReloaded) {
     RefPtr<Node> root(Node::create());
     Sprite* sprite = halves(root.get());
