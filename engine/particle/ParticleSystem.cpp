@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/render/Texture2D.h"
@@ -39,6 +40,34 @@ Color4F drawColor(const Color4F& base, const Color4F& variance) {
     c.a = clamp01(base.a + variance.a * ParticleSystem::randomMinus1To1());
     return c;
 }
+
+// Four particles' values of one field. GCC and Clang turn the operators into
+// SSE or NEON instructions; every lane does the scalar maths of one particle,
+// so a particle steps exactly as it would alone.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
+
+Lanes load(const float* from) {
+    Lanes v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+void store(float* to, Lanes v) { std::memcpy(to, &v, sizeof v); }
+
+Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
+
+// std::max(0.f, v) in each lane: v where 0 < v, else +0 (NaN too).
+Lanes maxZero(Lanes v) {
+    LaneMask keep = v > Lanes{};
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & keep);
+}
+
+// `c ? a : b`, in each lane as for one float.
+Lanes select(LaneMask c, Lanes a, Lanes b) {
+    return reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(a) & c) | (reinterpret_cast<LaneMask>(b) & ~c));
+}
+float select(bool c, float a, float b) { return c ? a : b; }
 
 }  // namespace
 
@@ -78,10 +107,13 @@ bool ParticleSystem::init() {
 }
 
 bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
+    static_assert(sizeof(Lanes) == kLanes * sizeof(float), "a step runs kLanes particles at once");
     if (numberOfParticles == 0) return false;
     totalParticles_ = numberOfParticles;
-    particles_.assign(numberOfParticles, Particle());
+    stride_ = (static_cast<size_t>(numberOfParticles) + kLanes - 1) / kLanes * kLanes;
+    fields_.assign(kFieldCount * stride_, 0.f);
     particleCount_ = 0;
+    acceleratedCount_ = 0;
     active_ = true;
     elapsed_ = 0.f;
     emitCounter_ = 0.f;
@@ -92,10 +124,49 @@ bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
 
 bool ParticleSystem::addParticle() {
     if (isFull()) return false;
-    initParticle(particles_[particleCount_]);
-    extendReach(particles_[particleCount_]);
-    ++particleCount_;
+    Particle p;
+    initParticle(p);
+    const unsigned int i = particleCount_++;
+    field(kX)[i] = p.position.x;
+    field(kY)[i] = p.position.y;
+    field(kStartX)[i] = p.startPosition.x;
+    field(kStartY)[i] = p.startPosition.y;
+    field(kRed)[i] = p.color.r;
+    field(kGreen)[i] = p.color.g;
+    field(kBlue)[i] = p.color.b;
+    field(kAlpha)[i] = p.color.a;
+    field(kDeltaRed)[i] = p.deltaColor.r;
+    field(kDeltaGreen)[i] = p.deltaColor.g;
+    field(kDeltaBlue)[i] = p.deltaColor.b;
+    field(kDeltaAlpha)[i] = p.deltaColor.a;
+    field(kSize)[i] = p.size;
+    field(kDeltaSize)[i] = p.deltaSize;
+    field(kRotation)[i] = p.rotation;
+    field(kDeltaRotation)[i] = p.deltaRotation;
+    field(kTimeToLive)[i] = p.timeToLive;
+    field(kVelocityX)[i] = p.velocity.x;
+    field(kVelocityY)[i] = p.velocity.y;
+    field(kRadialAccel)[i] = p.radialAccel;
+    field(kTangentialAccel)[i] = p.tangentialAccel;
+    if (p.radialAccel != 0.f || p.tangentialAccel != 0.f) ++acceleratedCount_;
     return true;
+}
+
+Particle ParticleSystem::getParticle(unsigned int i) const {
+    Particle p;
+    p.position = Vec2(field(kX)[i], field(kY)[i]);
+    p.startPosition = Vec2(field(kStartX)[i], field(kStartY)[i]);
+    p.color = Color4F(field(kRed)[i], field(kGreen)[i], field(kBlue)[i], field(kAlpha)[i]);
+    p.deltaColor = Color4F(field(kDeltaRed)[i], field(kDeltaGreen)[i], field(kDeltaBlue)[i], field(kDeltaAlpha)[i]);
+    p.size = field(kSize)[i];
+    p.deltaSize = field(kDeltaSize)[i];
+    p.rotation = field(kRotation)[i];
+    p.deltaRotation = field(kDeltaRotation)[i];
+    p.timeToLive = field(kTimeToLive)[i];
+    p.velocity = Vec2(field(kVelocityX)[i], field(kVelocityY)[i]);
+    p.radialAccel = field(kRadialAccel)[i];
+    p.tangentialAccel = field(kTangentialAccel)[i];
+    return p;
 }
 
 void ParticleSystem::initParticle(Particle& p) {
@@ -151,45 +222,135 @@ void ParticleSystem::update(float dt) {
         if (duration_ != kDurationInfinity && duration_ < elapsed_) stopSystem();
     }
 
-    reachEmpty_ = true;
-    unsigned int index = 0;
-    while (index < particleCount_) {
-        Particle& p = particles_[index];
-        p.timeToLive -= dt;
-        if (p.timeToLive > 0.f) {
-            // Radial: away from the node's origin; tangential: a quarter turn
-            // counter-clockwise from it.
-            // Most effects (the fire among them) have neither: skip the
-            // square root then.
+    // Every particle ages and moves, then the dead ones leave: the same
+    // state, in the same order, as stepping and removing them one by one.
+    const size_t lanes = (static_cast<size_t>(particleCount_) + kLanes - 1) / kLanes * kLanes;
+    float* x = field(kX);
+    float* y = field(kY);
+    float* vx = field(kVelocityX);
+    float* vy = field(kVelocityY);
+    if (acceleratedCount_ == 0) {
+        const Lanes ax = broadcast(gravity_.x * dt), ay = broadcast(gravity_.y * dt);
+        for (size_t i = 0; i < lanes; i += kLanes) {
+            store(vx + i, load(vx + i) + ax);
+            store(vy + i, load(vy + i) + ay);
+        }
+    } else {
+        // Radial: away from the node's origin; tangential: a quarter turn
+        // counter-clockwise from it. Taken where the particle is before it
+        // moves.
+        const float* radialAccel = field(kRadialAccel);
+        const float* tangentialAccel = field(kTangentialAccel);
+        for (unsigned int i = 0; i < particleCount_; ++i) {
             Vec2 accel = gravity_;
-            if (p.radialAccel != 0.f || p.tangentialAccel != 0.f) {
-                Vec2 radial = p.position.normalized();
-                Vec2 tangential = radial.perp() * p.tangentialAccel;
-                radial *= p.radialAccel;
+            if (radialAccel[i] != 0.f || tangentialAccel[i] != 0.f) {
+                Vec2 radial = Vec2(x[i], y[i]).normalized();
+                Vec2 tangential = radial.perp() * tangentialAccel[i];
+                radial *= radialAccel[i];
                 accel = radial + tangential + gravity_;
             }
-            p.velocity += accel * dt;
-            p.position += p.velocity * dt;
-
-            p.color.r += p.deltaColor.r * dt;
-            p.color.g += p.deltaColor.g * dt;
-            p.color.b += p.deltaColor.b * dt;
-            p.color.a += p.deltaColor.a * dt;
-            p.size = std::max(0.f, p.size + p.deltaSize * dt);
-            p.rotation += p.deltaRotation * dt;
-            extendReach(p);
-            ++index;
-        } else {
-            // Swap the last live particle into the freed slot.
-            if (index != particleCount_ - 1) particles_[index] = particles_[particleCount_ - 1];
-            --particleCount_;
+            Vec2 velocity(vx[i], vy[i]);
+            velocity += accel * dt;
+            vx[i] = velocity.x;
+            vy[i] = velocity.y;
         }
     }
-    postStep();
+    // Each field changes by its rate times dt; the size stays 0 or more.
+    const Lanes d = broadcast(dt);
+    float* red = field(kRed);
+    float* green = field(kGreen);
+    float* blue = field(kBlue);
+    float* alpha = field(kAlpha);
+    const float* deltaRed = field(kDeltaRed);
+    const float* deltaGreen = field(kDeltaGreen);
+    const float* deltaBlue = field(kDeltaBlue);
+    const float* deltaAlpha = field(kDeltaAlpha);
+    float* size = field(kSize);
+    const float* deltaSize = field(kDeltaSize);
+    float* rotation = field(kRotation);
+    const float* deltaRotation = field(kDeltaRotation);
+    float* timeToLive = field(kTimeToLive);
+    auto advance = [&d](float* value, const float* rate, size_t i) {
+        Lanes change = load(rate + i) * d;
+        store(value + i, load(value + i) + change);
+    };
+    for (size_t i = 0; i < lanes; i += kLanes) {
+        store(timeToLive + i, load(timeToLive + i) - d);
+        advance(x, vx, i);
+        advance(y, vy, i);
+        advance(red, deltaRed, i);
+        advance(green, deltaGreen, i);
+        advance(blue, deltaBlue, i);
+        advance(alpha, deltaAlpha, i);
+        advance(rotation, deltaRotation, i);
+        Lanes change = load(deltaSize + i) * d;
+        store(size + i, maxZero(load(size + i) + change));
+    }
+
+    const float* radialAccel = field(kRadialAccel);
+    const float* tangentialAccel = field(kTangentialAccel);
+    unsigned int count = particleCount_;
+    for (unsigned int index = 0; index < count;) {
+        if (timeToLive[index] > 0.f) {
+            ++index;
+            continue;
+        }
+        if (radialAccel[index] != 0.f || tangentialAccel[index] != 0.f) --acceleratedCount_;
+        // Swap the last live particle into the freed slot.
+        const unsigned int last = --count;
+        if (index != last)
+            for (size_t f = 0; f < kFieldCount; ++f) fields_[f * stride_ + index] = fields_[f * stride_ + last];
+    }
+    particleCount_ = count;
 }
 
 Vec2 ParticleSystem::worldOriginForDrawing() const {
     return positionType_ == PositionType::Free ? convertToWorldSpace(Vec2()) : Vec2();
+}
+
+bool ParticleSystem::drawnReach(float& minX, float& minY, float& maxX, float& maxY) const {
+    if (particleCount_ == 0) return false;
+    const Vec2 origin = worldOriginForDrawing();
+    const bool free = positionType_ == PositionType::Free;
+    const float* x = field(kX);
+    const float* y = field(kY);
+    const float* startX = field(kStartX);
+    const float* startY = field(kStartY);
+    const float* size = field(kSize);
+    const float* rotation = field(kRotation);
+    // The box of particle i, or of four particles from i on.
+    auto box = [&](auto at, auto lanes, auto& x0, auto& y0, auto& x1, auto& y1) {
+        auto atX = at(x), atY = at(y);
+        if (free) {
+            atX = atX - (lanes(origin.x) - at(startX));
+            atY = atY - (lanes(origin.y) - at(startY));
+        }
+        auto reach = at(size) * select(at(rotation) != lanes(0.f), lanes(0.70710678f), lanes(0.5f));
+        x0 = atX - reach, x1 = atX + reach;
+        y0 = atY - reach, y1 = atY + reach;
+    };
+    box([](const float* f) { return f[0]; }, [](float v) { return v; }, minX, minY, maxX, maxY);
+    unsigned int i = 1;
+    if (particleCount_ > kLanes) {
+        Lanes loX = broadcast(minX), loY = broadcast(minY), hiX = broadcast(maxX), hiY = broadcast(maxY);
+        for (; i + kLanes <= particleCount_; i += kLanes) {
+            Lanes x0, y0, x1, y1;
+            box([i](const float* f) { return load(f + i); }, broadcast, x0, y0, x1, y1);
+            loX = select(x0 < loX, x0, loX), hiX = select(x1 > hiX, x1, hiX);
+            loY = select(y0 < loY, y0, loY), hiY = select(y1 > hiY, y1, hiY);
+        }
+        for (unsigned int lane = 0; lane < kLanes; ++lane) {
+            minX = loX[lane] < minX ? loX[lane] : minX, maxX = hiX[lane] > maxX ? hiX[lane] : maxX;
+            minY = loY[lane] < minY ? loY[lane] : minY, maxY = hiY[lane] > maxY ? hiY[lane] : maxY;
+        }
+    }
+    for (; i < particleCount_; ++i) {
+        float x0, y0, x1, y1;
+        box([i](const float* f) { return f[i]; }, [](float v) { return v; }, x0, y0, x1, y1);
+        minX = x0 < minX ? x0 : minX, maxX = x1 > maxX ? x1 : maxX;
+        minY = y0 < minY ? y0 : minY, maxY = y1 > maxY ? y1 : maxY;
+    }
+    return true;
 }
 
 void ParticleSystem::stopSystem() {
@@ -203,8 +364,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.f;
     emitCounter_ = 0.f;
     particleCount_ = 0;
-    reachEmpty_ = true;
-    postStep();
+    acceleratedCount_ = 0;
 }
 
 void ParticleSystem::onEnter() {

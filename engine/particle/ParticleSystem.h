@@ -10,7 +10,8 @@ namespace engine {
 
 class Texture2D;
 
-/// One live particle. Positions are in the system node's space (see
+/// One particle, as `initParticle` fills it and `getParticle` reads it back.
+/// Positions are in the system node's space (see
 /// `ParticleSystem::PositionType`), sizes in points, angles in degrees,
 /// colours as floats 0..1, times in seconds.
 struct Particle {
@@ -89,8 +90,9 @@ public:
     bool isFull() const { return particleCount_ >= totalParticles_; }
     unsigned int getParticleCount() const { return particleCount_; }
     unsigned int getTotalParticles() const { return totalParticles_; }
-    /// The live particles, in no particular order.
-    const Particle* getParticles() const { return particles_.data(); }
+    /// Live particle `index` (below `getParticleCount()`) as it is now; the
+    /// live particles are in no particular order.
+    Particle getParticle(unsigned int index) const;
     /// Seconds the emitter has been running since it was built or reset.
     float getElapsed() const { return elapsed_; }
 
@@ -185,44 +187,46 @@ protected:
 
     /// Fills a new particle from the current parameters.
     virtual void initParticle(Particle& particle);
-    /// Where a live particle is drawn, in the node's space: its position,
+
+    /// The live particles are kept field by field, one array per field (so
+    /// a step runs over several particles at once); `field(F)[i]` is field F
+    /// of particle i. Each array has room for the pool rounded up to
+    /// `kLanes`.
+    enum Field {
+        kX, kY, kStartX, kStartY, kRed, kGreen, kBlue, kAlpha, kDeltaRed, kDeltaGreen, kDeltaBlue, kDeltaAlpha,
+        kSize, kDeltaSize, kRotation, kDeltaRotation, kTimeToLive, kVelocityX, kVelocityY, kRadialAccel,
+        kTangentialAccel, kFieldCount
+    };
+    static constexpr unsigned int kLanes = 4;
+    float* field(Field f) { return &fields_[static_cast<size_t>(f) * stride_]; }
+    const float* field(Field f) const { return &fields_[static_cast<size_t>(f) * stride_]; }
+
+    /// Where live particle `i` is drawn, in the node's space: its position,
     /// or for free positioning, where it was born in the world.
     /// `worldOrigin` is `convertToWorldSpace(Vec2())`, needed for free
     /// positioning only (look it up once per frame).
-    Vec2 drawPositionOf(const Particle& particle, const Vec2& worldOrigin) const {
-        if (positionType_ != PositionType::Free) return particle.position;
-        return particle.position - (worldOrigin - particle.startPosition);
+    Vec2 drawPositionOf(unsigned int i, const Vec2& worldOrigin) const {
+        const Vec2 position(field(kX)[i], field(kY)[i]);
+        if (positionType_ != PositionType::Free) return position;
+        return position - (worldOrigin - Vec2(field(kStartX)[i], field(kStartY)[i]));
     }
     Vec2 worldOriginForDrawing() const;
-    /// The box (node space) that the live particles' squares reach, kept up
-    /// by every step and added particle: a square turned by its spin reaches
-    /// half its diagonal from its centre. Empty when there is no particle.
-    void extendReach(const Particle& p) {
-        // Inline: called for every live particle every step.
-        const float reach = p.size * (p.rotation != 0.f ? 0.70710678f : 0.5f);
-        const float x0 = p.position.x - reach, x1 = p.position.x + reach;
-        const float y0 = p.position.y - reach, y1 = p.position.y + reach;
-        if (reachEmpty_) {
-            reachMinX_ = x0, reachMaxX_ = x1, reachMinY_ = y0, reachMaxY_ = y1;
-            reachEmpty_ = false;
-            return;
-        }
-        reachMinX_ = x0 < reachMinX_ ? x0 : reachMinX_;
-        reachMaxX_ = x1 > reachMaxX_ ? x1 : reachMaxX_;
-        reachMinY_ = y0 < reachMinY_ ? y0 : reachMinY_;
-        reachMaxY_ = y1 > reachMaxY_ ? y1 : reachMaxY_;
-    }
-    float reachMinX_ = 0, reachMinY_ = 0, reachMaxX_ = 0, reachMaxY_ = 0;
-    bool reachEmpty_ = true;
-    /// Called once at the end of `update` with the live count.
-    virtual void postStep() {}
+    /// The box (node space) that the live particles' squares reach where
+    /// they are drawn: a square turned by its spin reaches half its diagonal
+    /// from its centre. False (and the box untouched) when there is none.
+    bool drawnReach(float& minX, float& minY, float& maxX, float& maxY) const;
 
-    std::vector<Particle> particles_;
     unsigned int totalParticles_ = 0;
     unsigned int particleCount_ = 0;
     bool active_ = true;
     float elapsed_ = 0.f;
     float emitCounter_ = 0.f;
+    // kFieldCount arrays of stride_ floats each.
+    std::vector<float> fields_;
+    size_t stride_ = 0;
+    // Live particles with a radial or tangential acceleration: while there
+    // are none a step needs no square roots.
+    unsigned int acceleratedCount_ = 0;
 
     float duration_ = kDurationInfinity;
     float emissionRate_ = 0.f;

@@ -81,19 +81,24 @@ void ParticleSystemQuad::layOutQuads() const {
     // additive blending weights by alpha itself.
     const bool premultiply = blend_.src == gl::kOne;
     const Vec2 origin = worldOriginForDrawing();
+    const float* red = field(kRed);
+    const float* green = field(kGreen);
+    const float* blue = field(kBlue);
+    const float* alpha = field(kAlpha);
+    const float* size = field(kSize);
+    const float* rotation = field(kRotation);
     for (unsigned int i = 0; i < particleCount_ && i < quads_.size(); ++i) {
-        const Particle& p = particles_[i];
         Quad& q = quads_[i];
-        float a = std::min(1.f, std::max(0.f, p.color.a));
+        float a = std::min(1.f, std::max(0.f, alpha[i]));
         float k = premultiply ? a : 1.f;
-        Color4B color(toByte(p.color.r * k), toByte(p.color.g * k), toByte(p.color.b * k), toByte(a));
+        Color4B color(toByte(red[i] * k), toByte(green[i] * k), toByte(blue[i] * k), toByte(a));
         q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
 
-        const Vec2 at = drawPositionOf(p, origin);
-        float half = p.size * 0.5f;
-        if (p.rotation != 0.f) {
+        const Vec2 at = drawPositionOf(i, origin);
+        float half = size[i] * 0.5f;
+        if (rotation[i] != 0.f) {
             // Clockwise, like node rotation.
-            float r = -degreesToRadians(p.rotation);
+            float r = -degreesToRadians(rotation[i]);
             float c = std::cos(r), s = std::sin(r);
             auto corner = [&](float x, float y) { return Vec2(at.x + x * c - y * s, at.y + x * s + y * c); };
             q.bl.position = corner(-half, -half);
@@ -110,25 +115,8 @@ void ParticleSystemQuad::layOutQuads() const {
 }
 
 bool ParticleSystemQuad::maySeeAny(const Renderer& renderer, const AffineTransform& t, Rect& worldBox) const {
-    // The particles' reach in the node's space; free particles are drawn
-    // where they were born, so theirs is measured here.
-    float minX = reachMinX_, minY = reachMinY_, maxX = reachMaxX_, maxY = reachMaxY_;
-    if (positionType_ == PositionType::Free) {
-        const Vec2 origin = worldOriginForDrawing();
-        for (unsigned int i = 0; i < particleCount_; ++i) {
-            const Particle& p = particles_[i];
-            const Vec2 at = drawPositionOf(p, origin);
-            float reach = p.size * (p.rotation != 0.f ? 0.70710678f : 0.5f);
-            if (i == 0) {
-                minX = at.x - reach, maxX = at.x + reach, minY = at.y - reach, maxY = at.y + reach;
-                continue;
-            }
-            minX = std::min(minX, at.x - reach);
-            maxX = std::max(maxX, at.x + reach);
-            minY = std::min(minY, at.y - reach);
-            maxY = std::max(maxY, at.y + reach);
-        }
-    }
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (!drawnReach(minX, minY, maxX, maxY)) return false;
     transformBox(t, minX, minY, maxX, maxY);
     // A little margin: the box must hold every vertex, whatever the rounding.
     const float margin = 0.01f;

@@ -56,7 +56,7 @@ TEST_F(ParticleEffectsTest, BurstCoinsFlyRightUpLeftAndDown) {
     advance(burst, 0.25f);  // half the life: 75 points out
     bool seen[4] = {};
     for (unsigned int i = 0; i < burst->getParticleCount(); ++i) {
-        Vec2 d = burst->getParticles()[i].position - Vec2(100, 200);
+        Vec2 d = burst->getParticle(i).position - Vec2(100, 200);
         if (d.x > 70) seen[0] = true;
         if (d.y > 70) seen[1] = true;
         if (d.x < -70) seen[2] = true;
@@ -74,7 +74,7 @@ TEST_F(ParticleEffectsTest, NuclearExplosionsStartBelowThePointAndNotFarToTheSid
         explode->addNuclear(point);
         ASSERT_EQ(explode->getParticleCount(), 5u);
         for (unsigned int i = 0; i < 5; ++i) {
-            const engine::Particle& p = explode->getParticles()[i];
+            const engine::Particle p = explode->getParticle(i);
             EXPECT_LE(p.position.y, point.y);
             EXPECT_GT(p.position.y, point.y - 32.f - 1e-3f);
             EXPECT_GE(p.position.x, point.x - 32.f);
@@ -99,14 +99,14 @@ TEST_F(ParticleEffectsTest, AfterNuclearTheExplosionPoolIsFullUntilOneEnds) {
     // A burst again shows a white explosion of 64 growing to 556 in exactly 1 s.
     explode->addBurst(Vec2(50, 50));
     ASSERT_EQ(explode->getParticleCount(), 1u);
-    const engine::Particle& p = explode->getParticles()[0];
+    const engine::Particle p = explode->getParticle(0);
     EXPECT_FLOAT_EQ(p.size, 64.f);
     EXPECT_FLOAT_EQ(p.timeToLive, 1.f);
     EXPECT_EQ(p.color, engine::Color4F(1, 1, 1, 1));
     EXPECT_EQ(p.position, Vec2(50, 50));
     advance(explode, 0.5f);
     ASSERT_EQ(explode->getParticleCount(), 1u);
-    EXPECT_NEAR(explode->getParticles()[0].size, 64.f + (556.f - 64.f) / 2, 1.f);
+    EXPECT_NEAR(explode->getParticle(0).size, 64.f + (556.f - 64.f) / 2, 1.f);
     advance(explode, 0.55f);
     EXPECT_EQ(explode->getParticleCount(), 0u);
 }
@@ -128,7 +128,7 @@ TEST_F(ParticleEffectsTest, TheFireSpansTheWindowWidthJustBelowTheOrigin) {
     EXPECT_FALSE(fire->addParticle());
     for (unsigned int i = 0; i < fire->getParticleCount(); ++i) {
         // In the parent's (the world node's) coordinates.
-        Vec2 p = fire->getParticles()[i].position + fire->getPosition();
+        Vec2 p = fire->getParticle(i).position + fire->getPosition();
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         EXPECT_GE(p.x, 0.f);
@@ -146,7 +146,7 @@ TEST_F(ParticleEffectsTest, AboutHalfTheFlameStartsFullyOpaque) {
     int opaque = 0;
     for (int i = 0; i < 100; ++i) flame->addParticle();
     for (unsigned int i = 0; i < flame->getParticleCount(); ++i) {
-        float a = flame->getParticles()[i].color.a;
+        float a = flame->getParticle(i).color.a;
         EXPECT_GE(a, 0.f);
         EXPECT_LE(a, 1.f);
         if (a == 1.f) ++opaque;
@@ -166,7 +166,7 @@ TEST_F(ParticleEffectsTest, ASwitchedOffFlameLetsItsParticlesFadeAndRestartsAtOn
     flame->setIsActive(true);
     advance(flame, 1.f / 60);
     ASSERT_GT(flame->getParticleCount(), 0u);
-    EXPECT_NEAR(flame->getParticles()[0].position.x, 40.f, 1e-3f);
+    EXPECT_NEAR(flame->getParticle(0).position.x, 40.f, 1e-3f);
 }
 
 TEST_F(ParticleEffectsTest, SmokeIsAddedByHandAndEveryRateIsThePoolOverTheLife) {

@@ -67,7 +67,7 @@ TEST(ParticleSystem, AnInactiveSystemTakesHandAddedParticlesThatAgeAndMove) {
     run(s, 0.25f);
     EXPECT_EQ(s->getParticleCount(), 4u);  // nothing emitted on its own
     for (unsigned int i = 0; i < 4; ++i) {
-        const Particle& p = s->getParticles()[i];
+        const Particle p = s->getParticle(i);
         EXPECT_NEAR((p.position - Vec2(50, 60)).length(), 75.f, 0.5f);
     }
     run(s, 0.25f + kFrame);
@@ -102,7 +102,7 @@ TEST(ParticleSystem, TheActiveFlagIsWrittenAsIsAndEmissionResumesAtOnce) {
     s->update(kFrame);
     bool foundNew = false;
     for (unsigned int i = 0; i < s->getParticleCount(); ++i)
-        if (s->getParticles()[i].position == Vec2(30, 40)) foundNew = true;
+        if (s->getParticle(i).position == Vec2(30, 40)) foundNew = true;
     EXPECT_TRUE(foundNew);
     s->release();
 }
@@ -131,7 +131,7 @@ TEST(ParticleSystem, VariancesSpreadOverTheFullRangeAndColoursAreClamped) {
     int opaque = 0;
     for (int i = 0; i < 2000; ++i) s->addParticle();
     for (unsigned int i = 0; i < s->getParticleCount(); ++i) {
-        const Particle& p = s->getParticles()[i];
+        const Particle p = s->getParticle(i);
         minX = std::fmin(minX, p.position.x);
         maxX = std::fmax(maxX, p.position.x);
         minY = std::fmin(minY, p.position.y);
@@ -161,7 +161,7 @@ TEST(ParticleSystem, SizeColourAndSpinGoLinearlyFromStartToEndOverTheLife) {
     s->setEndSpin(90.f);
     s->addParticle();
     run(s, 0.5f);
-    const Particle& p = s->getParticles()[0];
+    const Particle p = s->getParticle(0);
     EXPECT_NEAR(p.size, 310.f, 0.5f);
     EXPECT_NEAR(p.color.g, 0.5f, 1e-3f);
     EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
@@ -189,7 +189,7 @@ TEST(ParticleSystem, GravityRadialAndTangentialAccelerationsPushTheRightWays) {
         s->setTangentialAccel(c.tangential);
         s->addParticle();
         s->update(0.1f);
-        const Particle& p = s->getParticles()[0];
+        const Particle p = s->getParticle(0);
         EXPECT_NEAR(p.velocity.x, c.expectedVelocity.x, 1e-4f);
         EXPECT_NEAR(p.velocity.y, c.expectedVelocity.y, 1e-4f);
         EXPECT_NEAR(p.position.x, 10.f + c.expectedVelocity.x * 0.1f, 1e-4f);
@@ -208,11 +208,10 @@ TEST(ParticleSystem, AChangedParameterOrSourceOnlyAffectsLaterParticles) {
     s->setEndSize(50.f);
     s->addParticle();
     s->update(0.f);
-    const Particle* p = s->getParticles();
-    EXPECT_EQ(p[0].position, Vec2(5, 5));
-    EXPECT_FLOAT_EQ(p[0].size, 10.f);
-    EXPECT_EQ(p[1].position, Vec2(100, 100));
-    EXPECT_FLOAT_EQ(p[1].size, 50.f);
+    EXPECT_EQ(s->getParticle(0).position, Vec2(5, 5));
+    EXPECT_FLOAT_EQ(s->getParticle(0).size, 10.f);
+    EXPECT_EQ(s->getParticle(1).position, Vec2(100, 100));
+    EXPECT_FLOAT_EQ(s->getParticle(1).size, 50.f);
     s->release();
 }
 
@@ -220,7 +219,7 @@ TEST(ParticleSystem, AParticleOfNoLifeDiesWithoutNaNs) {
     ParticleSystem* s = makeSystem(4, 0.f, 0.f);
     s->setEndSize(10.f);
     ASSERT_TRUE(s->addParticle());
-    EXPECT_FALSE(std::isnan(s->getParticles()[0].deltaSize));
+    EXPECT_FALSE(std::isnan(s->getParticle(0).deltaSize));
     s->update(kFrame);
     EXPECT_EQ(s->getParticleCount(), 0u);
     s->release();
@@ -232,7 +231,7 @@ TEST(ParticleSystem, TheSameSeedGivesTheSameParticles) {
         ParticleSystem* s = makeSystem(1, 0.f, 1.f);
         s->setPosVar(Vec2(100, 0));
         s->addParticle();
-        float x = s->getParticles()[0].position.x;
+        float x = s->getParticle(0).position.x;
         s->release();
         return x;
     };
@@ -249,10 +248,10 @@ TEST_F(ParticlesOnStage, RunsItselfOnStageAndKeepsParticlesInTheNodesSpace) {
     scene->addChild(s);
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_NEAR(s->getParticleCount(), 15, 1);
-    Vec2 before = s->getParticles()[0].position;
+    Vec2 before = s->getParticle(0).position;
     s->setPosition(Vec2(0, 300));  // the world node scrolls with the camera
     frame();
-    EXPECT_EQ(s->getParticles()[0].position, before);
+    EXPECT_EQ(s->getParticle(0).position, before);
     s->removeFromParent();
     unsigned int alive = s->getParticleCount();
     frame();  // off stage: nobody steps it
