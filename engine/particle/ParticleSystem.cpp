@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "engine/render/Texture2D.h"
@@ -40,34 +39,6 @@ Color4F drawColor(const Color4F& base, const Color4F& variance) {
     c.a = clamp01(base.a + variance.a * ParticleSystem::randomMinus1To1());
     return c;
 }
-
-// Four particles' values of one field. GCC and Clang turn the operators into
-// SSE or NEON instructions; every lane does the scalar maths of one particle,
-// so a particle steps exactly as it would alone.
-typedef float Lanes __attribute__((vector_size(16)));
-typedef int32_t LaneMask __attribute__((vector_size(16)));
-
-Lanes load(const float* from) {
-    Lanes v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-void store(float* to, Lanes v) { std::memcpy(to, &v, sizeof v); }
-
-Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
-
-// std::max(0.f, v) in each lane: v where 0 < v, else +0 (NaN too).
-Lanes maxZero(Lanes v) {
-    LaneMask keep = v > Lanes{};
-    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & keep);
-}
-
-// `c ? a : b`, in each lane as for one float.
-Lanes select(LaneMask c, Lanes a, Lanes b) {
-    return reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(a) & c) | (reinterpret_cast<LaneMask>(b) & ~c));
-}
-float select(bool c, float a, float b) { return c ? a : b; }
 
 }  // namespace
 
@@ -107,7 +78,6 @@ bool ParticleSystem::init() {
 }
 
 bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
-    static_assert(sizeof(Lanes) == kLanes * sizeof(float), "a step runs kLanes particles at once");
     if (numberOfParticles == 0) return false;
     totalParticles_ = numberOfParticles;
     stride_ = (static_cast<size_t>(numberOfParticles) + kLanes - 1) / kLanes * kLanes;
@@ -232,8 +202,8 @@ void ParticleSystem::update(float dt) {
     if (acceleratedCount_ == 0) {
         const Lanes ax = broadcast(gravity_.x * dt), ay = broadcast(gravity_.y * dt);
         for (size_t i = 0; i < lanes; i += kLanes) {
-            store(vx + i, load(vx + i) + ax);
-            store(vy + i, load(vy + i) + ay);
+            storeLanes(vx + i, loadLanes(vx + i) + ax);
+            storeLanes(vy + i, loadLanes(vy + i) + ay);
         }
     } else {
         // Radial: away from the node's origin; tangential: a quarter turn
@@ -271,11 +241,11 @@ void ParticleSystem::update(float dt) {
     const float* deltaRotation = field(kDeltaRotation);
     float* timeToLive = field(kTimeToLive);
     auto advance = [&d](float* value, const float* rate, size_t i) {
-        Lanes change = load(rate + i) * d;
-        store(value + i, load(value + i) + change);
+        Lanes change = loadLanes(rate + i) * d;
+        storeLanes(value + i, loadLanes(value + i) + change);
     };
     for (size_t i = 0; i < lanes; i += kLanes) {
-        store(timeToLive + i, load(timeToLive + i) - d);
+        storeLanes(timeToLive + i, loadLanes(timeToLive + i) - d);
         advance(x, vx, i);
         advance(y, vy, i);
         advance(red, deltaRed, i);
@@ -283,8 +253,8 @@ void ParticleSystem::update(float dt) {
         advance(blue, deltaBlue, i);
         advance(alpha, deltaAlpha, i);
         advance(rotation, deltaRotation, i);
-        Lanes change = load(deltaSize + i) * d;
-        store(size + i, maxZero(load(size + i) + change));
+        Lanes change = loadLanes(deltaSize + i) * d;
+        storeLanes(size + i, maxZero(loadLanes(size + i) + change));
     }
 
     const float* radialAccel = field(kRadialAccel);
@@ -335,7 +305,7 @@ bool ParticleSystem::drawnReach(float& minX, float& minY, float& maxX, float& ma
         Lanes loX = broadcast(minX), loY = broadcast(minY), hiX = broadcast(maxX), hiY = broadcast(maxY);
         for (; i + kLanes <= particleCount_; i += kLanes) {
             Lanes x0, y0, x1, y1;
-            box([i](const float* f) { return load(f + i); }, broadcast, x0, y0, x1, y1);
+            box([i](const float* f) { return loadLanes(f + i); }, broadcast, x0, y0, x1, y1);
             loX = select(x0 < loX, x0, loX), hiX = select(x1 > hiX, x1, hiX);
             loY = select(y0 < loY, y0, loY), hiY = select(y1 > hiY, y1, hiY);
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/particle/ParticleLanes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Node.h"
 
@@ -197,7 +198,7 @@ protected:
         kSize, kDeltaSize, kRotation, kDeltaRotation, kTimeToLive, kVelocityX, kVelocityY, kRadialAccel,
         kTangentialAccel, kFieldCount
     };
-    static constexpr unsigned int kLanes = 4;
+    static constexpr unsigned int kLanes = kLaneCount;
     float* field(Field f) { return &fields_[static_cast<size_t>(f) * stride_]; }
     const float* field(Field f) const { return &fields_[static_cast<size_t>(f) * stride_]; }
 

@@ -80,14 +80,53 @@ void ParticleSystemQuad::layOutQuads() const {
     // Premultiplied pictures under normal blending take premultiplied colours;
     // additive blending weights by alpha itself.
     const bool premultiply = blend_.src == gl::kOne;
+    const bool free = positionType_ == PositionType::Free;
     const Vec2 origin = worldOriginForDrawing();
+    const float* x = field(kX);
+    const float* y = field(kY);
+    const float* startX = field(kStartX);
+    const float* startY = field(kStartY);
     const float* red = field(kRed);
     const float* green = field(kGreen);
     const float* blue = field(kBlue);
     const float* alpha = field(kAlpha);
     const float* size = field(kSize);
     const float* rotation = field(kRotation);
-    for (unsigned int i = 0; i < particleCount_ && i < quads_.size(); ++i) {
+    const unsigned int count = std::min(particleCount_, static_cast<unsigned int>(quads_.size()));
+    unsigned int i = 0;
+    // Four unturned particles at a time, each lane as the one-by-one code
+    // below would lay it out.
+    auto toBytes = [](Lanes v) {
+        Lanes scaled = clampUnit(v) * broadcast(255.f);
+        Lanes rounded = scaled + broadcast(0.5f);
+        return __builtin_convertvector(rounded, LaneMask);
+    };
+    for (; i + kLanes <= count; i += kLanes) {
+        const Lanes spin = loadLanes(rotation + i);
+        const LaneMask turned = spin != broadcast(0.f);
+        if (turned[0] | turned[1] | turned[2] | turned[3]) break;
+        Lanes a = clampUnit(loadLanes(alpha + i));
+        Lanes k = premultiply ? a : broadcast(1.f);
+        LaneMask r8 = toBytes(loadLanes(red + i) * k), g8 = toBytes(loadLanes(green + i) * k);
+        LaneMask b8 = toBytes(loadLanes(blue + i) * k), a8 = toBytes(a);
+        Lanes atX = loadLanes(x + i), atY = loadLanes(y + i);
+        if (free) {
+            atX = atX - (broadcast(origin.x) - loadLanes(startX + i));
+            atY = atY - (broadcast(origin.y) - loadLanes(startY + i));
+        }
+        const Lanes half = loadLanes(size + i) * broadcast(0.5f);
+        const Lanes x0 = atX - half, x1 = atX + half, y0 = atY - half, y1 = atY + half;
+        for (unsigned int lane = 0; lane < kLanes; ++lane) {
+            Quad& q = quads_[i + lane];
+            q.bl.color = q.br.color = q.tl.color = q.tr.color =
+                Color4B(uint8_t(r8[lane]), uint8_t(g8[lane]), uint8_t(b8[lane]), uint8_t(a8[lane]));
+            q.bl.position = Vec2(x0[lane], y0[lane]);
+            q.br.position = Vec2(x1[lane], y0[lane]);
+            q.tl.position = Vec2(x0[lane], y1[lane]);
+            q.tr.position = Vec2(x1[lane], y1[lane]);
+        }
+    }
+    for (; i < count; ++i) {
         Quad& q = quads_[i];
         float a = std::min(1.f, std::max(0.f, alpha[i]));
         float k = premultiply ? a : 1.f;
