@@ -78,6 +78,35 @@ struct Rect {
     }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     constexpr bool operator!=(const Rect& o) const { return !(*this == o); }
+
+    /// The rectangle whose getMinX/getMaxX/getMinY/getMaxY give back exactly
+    /// these edges. False when floats hold none (a width whose sum with the
+    /// left edge always rounds past the right one) or an edge is NaN.
+    static bool fromEdges(float minX, float minY, float maxX, float maxY, Rect& out) {
+        float w = 0.f, h = 0.f;
+        if (!exactSpan(minX, maxX, w) || !exactSpan(minY, maxY, h)) return false;
+        out = Rect(minX, minY, w, h);
+        return true;
+    }
+
+private:
+    // A span d with lo + d == hi in floats: hi - lo, or one of its neighbours.
+    static bool exactSpan(float lo, float hi, float& d) {
+        d = hi - lo;
+        if (lo + d == hi) return true;
+        for (int side = 0; side < 2; ++side) {
+            const float toward = side == 0 ? HUGE_VALF : -HUGE_VALF;
+            float near = d;
+            for (int step = 0; step < 2; ++step) {
+                near = std::nextafter(near, toward);
+                if (lo + near == hi) {
+                    d = near;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 };
 
 struct Color3B {

@@ -1,7 +1,10 @@
 #include "engine/label/BMFontConfiguration.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -141,6 +144,34 @@ const BMFontGlyph* BMFontConfiguration::glyph(uint32_t id) const {
     if (id < kAsciiGlyphs) return ascii_[id];
     auto it = glyphs_.find(id);
     return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+const BMFontGlyphPlace* BMFontConfiguration::place(uint32_t id, float scale, float pageW, float pageH,
+                                                   const Vec2& offset) const {
+    const BMFontGlyph* g = glyph(id);
+    if (!g) return nullptr;
+    BMFontGlyphPlace* out = &otherPlace_;
+    if (id < kAsciiGlyphs) {
+        const float key[5] = {scale, pageW, pageH, offset.x, offset.y};
+        if (std::memcmp(key, placeKey_, sizeof key) != 0) {
+            std::memcpy(placeKey_, key, sizeof key);
+            std::fill(std::begin(known_), std::end(known_), false);
+        }
+        out = &asciiPlaces_[id];
+        if (known_[id]) return out;
+        known_[id] = true;
+    }
+    out->glyph = g;
+    out->left = g->xOffset / scale;
+    out->down = g->yOffset / scale;
+    out->width = g->rect.size.width / scale;
+    out->height = g->rect.size.height / scale;
+    out->u1 = (g->rect.origin.x + offset.x) / pageW;
+    out->v1 = (g->rect.origin.y + offset.y) / pageH;
+    out->u2 = out->u1 + g->rect.size.width / pageW;
+    out->v2 = out->v1 + g->rect.size.height / pageH;
+    out->advance = g->xAdvance / scale;
+    return out;
 }
 
 float BMFontConfiguration::kerning(uint32_t first, uint32_t second) const {

@@ -20,6 +20,16 @@ struct BMFontGlyph {
     float xAdvance = 0; ///< pen movement after the glyph
 };
 
+/// A glyph measured for a label: its quad's edges from the pen and from the
+/// line's top and its pen movement, in points, and its texture coordinates
+/// on the label's page (see `BMFontConfiguration::place`).
+struct BMFontGlyphPlace {
+    const BMFontGlyph* glyph = nullptr;
+    float left = 0, down = 0, width = 0, height = 0;
+    float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+    float advance = 0;
+};
+
 /// The description of an AngelCode bitmap font (text ".fnt"): line height,
 /// base line, the page picture and the glyphs with kerning. Values are in
 /// pixels of the page picture. Loaded once per file and kept
@@ -46,6 +56,12 @@ public:
     const BMFontGlyph* glyph(uint32_t id) const;
     float kerning(uint32_t first, uint32_t second) const;
     size_t getGlyphCount() const { return glyphs_.size(); }
+    /// Glyph `id` measured for a label at content scale `scale` whose page
+    /// picture is `pageW` × `pageH` pixels with the font's glyphs at
+    /// `offset` in it; nullptr without the glyph. The ASCII glyphs' measures
+    /// are kept for the last scale and page asked for (a score relaid out
+    /// every frame divides nothing); the pointer holds until the next call.
+    const BMFontGlyphPlace* place(uint32_t id, float scale, float pageW, float pageH, const Vec2& offset) const;
 
 private:
     BMFontConfiguration() = default;
@@ -58,6 +74,12 @@ private:
     std::map<uint64_t, float> kerning_;
     static constexpr uint32_t kAsciiGlyphs = 128;
     const BMFontGlyph* ascii_[kAsciiGlyphs] = {};
+    // place()'s measures of the ASCII glyphs (known_ says which) for the
+    // scale, page size and offset in placeKey_.
+    mutable BMFontGlyphPlace asciiPlaces_[kAsciiGlyphs];
+    mutable bool known_[kAsciiGlyphs] = {};
+    mutable float placeKey_[5] = {};
+    mutable BMFontGlyphPlace otherPlace_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/label/Utf8.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -106,9 +107,16 @@ void LabelBMFont::layout() {
     decodeUtf8(text_, codepoints_);
     const std::vector<uint32_t>& text = codepoints_;
 
+    const float pageW = float(texture_->getPixelsWide()), pageH = float(texture_->getPixelsHigh());
+    // Without kerning, (advance + 0) / scale is the advance the place keeps.
     auto advanceOf = [&](uint32_t cp, uint32_t previous) {
+        const float kern = font.kerning(previous, cp);
+        if (kern == 0.f) {
+            const BMFontGlyphPlace* g = font.place(cp, scale, pageW, pageH, imageOffset_);
+            return g ? g->advance : 0.f;
+        }
         const BMFontGlyph* g = font.glyph(cp);
-        return g ? (g->xAdvance + font.kerning(previous, cp)) / scale : 0.f;
+        return g ? (g->xAdvance + kern) / scale : 0.f;
     };
 
     // Break into lines: at '\n', and at spaces once a word would pass the
@@ -161,7 +169,6 @@ void LabelBMFont::layout() {
     auto lineEnd = [&](size_t l) { return l + 1 < lineCount ? lineBegin_[l + 1] : lineText_.size(); };
 
     const float lineHeight = font.getLineHeight() / scale;
-    const float pageW = float(texture_->getPixelsWide()), pageH = float(texture_->getPixelsHigh());
     lineWidths_.assign(lineCount, 0.f);
     lineFirstQuad_.assign(lineCount, 0);
     float widest = 0.f;
@@ -173,30 +180,26 @@ void LabelBMFont::layout() {
         float top = float(lineCount - l) * lineHeight;
         for (size_t c = lineBegin_[l], end = lineEnd(l); c < end; ++c) {
             const uint32_t cp = lineText_[c];
-            const BMFontGlyph* g = font.glyph(cp);
+            const BMFontGlyphPlace* g = font.place(cp, scale, pageW, pageH, imageOffset_);
             if (!g) continue;
-            pen += font.kerning(previous, cp) / scale;
+            if (const float kern = font.kerning(previous, cp)) pen += kern / scale;
             previous = cp;
             if (quads_.size() >= kMaxGlyphQuads) break;
-            float x1 = pen + g->xOffset / scale;
-            float y2 = top - g->yOffset / scale;
-            float x2 = x1 + g->rect.size.width / scale;
-            float y1 = y2 - g->rect.size.height / scale;
-            float u1 = (g->rect.origin.x + imageOffset_.x) / pageW;
-            float v1 = (g->rect.origin.y + imageOffset_.y) / pageH;
-            float u2 = u1 + g->rect.size.width / pageW;
-            float v2 = v1 + g->rect.size.height / pageH;
+            float x1 = pen + g->left;
+            float y2 = top - g->down;
+            float x2 = x1 + g->width;
+            float y1 = y2 - g->height;
             Quad q{};
             q.bl.position = Vec2(x1, y1);
             q.br.position = Vec2(x2, y1);
             q.tl.position = Vec2(x1, y2);
             q.tr.position = Vec2(x2, y2);
-            q.bl.texCoord = Tex2F(u1, v2);
-            q.br.texCoord = Tex2F(u2, v2);
-            q.tl.texCoord = Tex2F(u1, v1);
-            q.tr.texCoord = Tex2F(u2, v1);
+            q.bl.texCoord = Tex2F(g->u1, g->v2);
+            q.br.texCoord = Tex2F(g->u2, g->v2);
+            q.tl.texCoord = Tex2F(g->u1, g->v1);
+            q.tr.texCoord = Tex2F(g->u2, g->v1);
             quads_.push_back(q);
-            pen += g->xAdvance / scale;
+            pen += g->advance;
             right = std::max(right, std::max(pen, x2));
         }
         lineWidths_[l] = right;
@@ -218,6 +221,18 @@ void LabelBMFont::layout() {
         }
     }
     setContentSize(Size(widest, float(lineCount) * lineHeight));
+    for (size_t q = 0; q < quads_.size(); ++q) {
+        for (const Vertex* v : {&quads_[q].bl, &quads_[q].br, &quads_[q].tl, &quads_[q].tr}) {
+            const Vec2& p = v->position;
+            if (q == 0 && v == &quads_[q].bl) {
+                boxMinX_ = boxMaxX_ = p.x;
+                boxMinY_ = boxMaxY_ = p.y;
+                continue;
+            }
+            boxMinX_ = std::min(boxMinX_, p.x), boxMaxX_ = std::max(boxMaxX_, p.x);
+            boxMinY_ = std::min(boxMinY_, p.y), boxMaxY_ = std::max(boxMaxY_, p.y);
+        }
+    }
 
     if (indices_.size() < quads_.size() * 6) {
         for (size_t q = indices_.size() / 6; q < quads_.size(); ++q) {
@@ -247,6 +262,15 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& transform) {
     cmd.count = int(quads_.size() * 6);
     cmd.texture = texture_;
     cmd.blend = blend_;
+    // The renderer would measure every glyph's corners to place the label;
+    // the box measured by the layout gives it the very same edges. A clear
+    // label is left for the renderer to measure and drop.
+    Rect worldBox;
+    if (appliedColor_.a != 0) {
+        float minX = boxMinX_, minY = boxMinY_, maxX = boxMaxX_, maxY = boxMaxY_;
+        transformBox(transform, minX, minY, maxX, maxY);
+        if (Rect::fromEdges(minX, minY, maxX, maxY, worldBox)) cmd.worldBounds = &worldBox;
+    }
     renderer.draw(cmd);
 }
 

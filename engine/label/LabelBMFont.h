@@ -67,6 +67,8 @@ protected:
     Texture2D* texture_ = nullptr;
     std::vector<Quad> quads_;
     std::vector<uint16_t> indices_;
+    // The glyph quads' box in the label's space, measured by layout().
+    float boxMinX_ = 0.f, boxMinY_ = 0.f, boxMaxX_ = 0.f, boxMaxY_ = 0.f;
     // Scratch lists of layout(), kept so that relaying out allocates nothing.
     std::vector<uint32_t> codepoints_;
     std::vector<uint32_t> lineText_;
