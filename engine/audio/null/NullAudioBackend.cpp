@@ -28,6 +28,9 @@ void NullAudioBackend::stop() {
 }
 
 void NullAudioBackend::onPlay(const char* sound, const PlayParams& params) {
+    // Full: the older half goes, within the room reserved at the start.
+    if (played_.size() == kPlayedReserve)
+        played_.erase(played_.begin(), played_.begin() + static_cast<long>(kPlayedReserve - kPlayedKept));
     played_.push_back({sound, params, mixedFrames_});
 }
 

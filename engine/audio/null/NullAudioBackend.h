@@ -8,7 +8,8 @@
 
 namespace engine {
 
-/// The headless backend. It keeps a list of every sound started, and mixes
+/// The headless backend. It keeps a list of the sounds started (the last
+/// `kPlayedKept` or more of them, so a long bot run does not grow), and mixes
 /// in frame time: each `advance` mixes exactly as many frames as the game
 /// time that passed, so the same game gives the same samples whatever the
 /// machine. With `renderTo` the mix is written to a 16-bit stereo WAV file.
@@ -34,11 +35,13 @@ public:
     /// Completes and closes the WAV file; false when a write failed.
     bool finish();
 
+    /// The sounds started, oldest first: at least the last `kPlayedKept`.
     const std::vector<PlayedSound>& played() const { return played_; }
+    static constexpr size_t kPlayedKept = 2048;
     long mixedFrames() const { return mixedFrames_; }
 
 private:
-    static constexpr size_t kPlayedReserve = 4096;
+    static constexpr size_t kPlayedReserve = 2 * kPlayedKept;
     Mixer* mixer_ = nullptr;
     std::vector<PlayedSound> played_;
     std::vector<int16_t> block_;
