@@ -37,6 +37,8 @@ bool GameApp::applicationDidFinishLaunching() {
 
     director->setAnimationInterval(kFrameIntervalSeconds);
     GameAudio* sound = GameAudio::sharedGameAudio();
+    // Read while the loading screen is shown, taken when it preloads them.
+    sound->prefetchAll();
     sound->listenToMenusAndDialogs();
     // The player's switches from the last start, before any sound plays.
     sound->applySwitches(Player::sharedPlayer()->getSoundOn(), Player::sharedPlayer()->getMusicOn());

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/menu/MenuItem.h"
@@ -48,6 +51,10 @@ void GameAudio::listenToMenusAndDialogs() {
 
 void GameAudio::preloadAll() {
     for (const char* file : kEffects) engine::Audio::getInstance()->preload(file);
+}
+
+void GameAudio::prefetchAll() {
+    engine::Audio::getInstance()->prefetch(std::vector<std::string>(std::begin(kEffects), std::end(kEffects)));
 }
 
 void GameAudio::applySwitches(bool soundOn, bool musicOn) {

@@ -22,6 +22,9 @@ public:
     /// Reads every sound ahead of play (the loading screen), so no frame of
     /// a game waits for a file.
     void preloadAll();
+    /// Starts reading the sounds `preloadAll` loads on a helper thread, so
+    /// that it only takes them (with a backend set; nothing without one).
+    void prefetchAll();
     /// The player's switches: effects and music on or off (master volumes).
     void applySwitches(bool soundOn, bool musicOn);
 

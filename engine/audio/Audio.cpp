@@ -6,6 +6,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SafeFile.h"
 
 namespace engine {
 
@@ -23,28 +24,52 @@ bool Audio::setBackend(AudioBackend* backend) {
     return true;
 }
 
+Audio::SoundFileLoad Audio::SoundFileLoad::load(const std::string& path) {
+    // No sound short enough to be held decoded comes near this.
+    constexpr size_t kLargestHeldFile = size_t(64) << 20;
+    SoundFileLoad sound;
+    WavLayout layout;
+    if (SoundStream::probe(path, layout, sound.error) &&
+        static_cast<long>(layout.frames) * layout.channels * 2 >= kStreamFromBytes) {
+        sound.streamed = true;
+        return sound;
+    }
+    std::string bytes;
+    if (readFileBounded(path, kLargestHeldFile, bytes) != ReadOutcome::Read) {
+        sound.unreadable = true;
+        return sound;
+    }
+    auto data = std::make_unique<SoundData>();
+    if (decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), *data, sound.error))
+        sound.data = std::move(data);
+    return sound;
+}
+
+void Audio::prefetch(const std::vector<std::string>& files) {
+    if (!backend_) return;
+    std::vector<std::string> paths;
+    for (const std::string& file : files) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+    }
+    prefetch_.start(std::move(paths), 1);
+}
+
 const Audio::LoadedSound& Audio::find(const char* file) {
     for (const LoadedSound& s : sounds_)
         if (s.file == file) return s;
     LoadedSound loaded;
     loaded.file = file;
-    FileUtils* files = FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(file);
-    WavLayout layout;
-    std::string error;
-    if (SoundStream::probe(path, layout, error) &&
-        static_cast<long>(layout.frames) * layout.channels * 2 >= kStreamFromBytes) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    SoundFileLoad sound = prefetch_.take(path);
+    if (sound.streamed) {
         loaded.streamPath = path;
+    } else if (sound.unreadable) {
+        logWarning("audio: cannot read the sound %s", file);
+    } else if (!sound.data) {
+        logWarning("audio: cannot play the sound %s: %s", file, sound.error.c_str());
     } else {
-        std::vector<unsigned char> bytes;
-        auto data = std::make_unique<SoundData>();
-        if (!files->getFileData(path, bytes)) {
-            logWarning("audio: cannot read the sound %s", file);
-        } else if (!decodeWav(bytes.data(), bytes.size(), *data, error)) {
-            logWarning("audio: cannot play the sound %s: %s", file, error.c_str());
-        } else {
-            loaded.data = std::move(data);
-        }
+        loaded.data = std::move(sound.data);
     }
     sounds_.push_back(std::move(loaded));
     return sounds_.back();

@@ -8,6 +8,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundData.h"
 #include "engine/audio/SoundStream.h"
+#include "engine/base/Prefetch.h"
 
 namespace engine {
 
@@ -39,6 +40,11 @@ public:
 
     /// Reads and decodes a sound ahead of its first play. False when it cannot.
     bool preload(const char* file);
+    /// Starts reading and decoding `files` on a helper thread (with a
+    /// backend set; nothing without one), so that a later `preload` or
+    /// `play` only takes the result. What went wrong is logged then, as if
+    /// the file were read at that moment.
+    void prefetch(const std::vector<std::string>& files);
     /// Starts a sound; 0 when there is no backend or the sound cannot be read.
     VoiceId play(const char* file, const PlayParams& params = PlayParams());
     /// Stops a voice after fading it over `fadeSeconds`; an ended voice is ignored.
@@ -76,6 +82,14 @@ private:
         std::string streamPath;           ///< the file of a sound played from it
         bool usable() const { return data || !streamPath.empty(); }
     };
+    /// A sound file read on any thread, nothing logged.
+    struct SoundFileLoad {
+        std::unique_ptr<SoundData> data;
+        bool streamed = false;    ///< long enough to be played from its file
+        bool unreadable = false;  ///< could not be read at all
+        std::string error;        ///< why it did not decode
+        static SoundFileLoad load(const std::string& path);
+    };
     const LoadedSound& find(const char* file);
 
     Mixer mixer_;
@@ -83,6 +97,7 @@ private:
     std::vector<LoadedSound> sounds_;
     std::vector<std::unique_ptr<SoundStream>> streams_;
     VoiceId lastVoice_ = 0;
+    Prefetch<SoundFileLoad> prefetch_{&SoundFileLoad::load};
 };
 
 }  // namespace engine

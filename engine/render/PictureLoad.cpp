@@ -1,39 +1,15 @@
 #include "engine/render/PictureLoad.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "engine/base/Log.h"
+#include "engine/platform/SafeFile.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelFile.h"
 
 namespace engine {
 
 namespace {
-
-// The whole of a regular file; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        out.resize(size_t(info.st_size));
-        size_t done = 0;
-        while (ok && done < out.size()) {
-            ssize_t n = read(fd, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += size_t(n);
-        }
-    }
-    close(fd);
-    return ok;
-}
-
+// No PNG the decoder accepts comes near this.
+constexpr size_t kLargestPng = size_t(1) << 28;
 }  // namespace
 
 PictureLoad PictureLoad::load(const std::string& fullPath) {
@@ -43,14 +19,15 @@ PictureLoad PictureLoad::load(const std::string& fullPath) {
         case PixelFile::Result::Absent:
         case PixelFile::Result::Damaged: break;
     }
-    std::vector<uint8_t> png;
-    if (!readWholeFile(fullPath, png)) {
+    std::string png;
+    if (readFileBounded(fullPath, kLargestPng, png) != ReadOutcome::Read) {
         picture.unreadable = true;
         return picture;
     }
     Image image;
-    if (!image.initWithPngData(png.data(), png.size(), &picture.pngError)) return picture;
-    std::vector<uint8_t>().swap(png);
+    if (!image.initWithPngData(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &picture.pngError))
+        return picture;
+    std::string().swap(png);
     image.premultiplyAlpha();
     picture.width = image.getWidth();
     picture.height = image.getHeight();

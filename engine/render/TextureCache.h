@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/PicturePrefetch.h"
+#include "engine/base/Prefetch.h"
+#include "engine/render/PictureLoad.h"
 
 namespace engine {
 
@@ -75,7 +76,7 @@ private:
     std::string keyFor(const std::string& file) const;
     std::map<std::string, Texture2D*> textures_;
     std::set<std::string> unusable_;
-    PicturePrefetch prefetch_;
+    Prefetch<PictureLoad> prefetch_{&PictureLoad::load};
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/audio/SoundStream.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -179,6 +180,39 @@ TEST_F(AudioStreamsTest, OnlyLongSoundsStreamAndTheirStreamsCloseWithTheirVoices
     backend.advance(0.2);
     audio->feedStreams();
     EXPECT_EQ(audio->openStreamCount(), 0u);
+}
+
+// Sounds read ahead on a helper thread say nothing until they are asked
+// for; then each is what reading it there would have given, failures said
+// in the order the sounds are asked for.
+TEST_F(AudioStreamsTest, PrefetchedSoundsAreTakenAsIfReadWhenAskedFor) {
+    std::vector<std::string> lines;
+    engine::setLevelLogSink([&](engine::LogLevel level, const std::string& line) {
+        if (level >= engine::LogLevel::Warning) lines.push_back(line);
+    });
+    const long longFrames = engine::Audio::kStreamFromBytes / 4 + 1;
+    std::string longSound = writeWav("ahead-long.wav", pattern(longFrames, 2), 2);
+    std::string shortSound = writeWav("ahead-short.wav", pattern(1000, 2), 2);
+    std::string broken = ::testing::TempDir() + "ahead-broken.wav";
+    std::FILE* f = std::fopen(broken.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("RIFF....WAVEnot a sound at all", f);
+    std::fclose(f);
+    std::string missing = ::testing::TempDir() + "ahead-missing.wav";
+    audio->prefetch({shortSound, longSound, broken, missing});
+    EXPECT_TRUE(lines.empty());
+
+    EXPECT_FALSE(audio->preload(missing.c_str()));
+    EXPECT_TRUE(audio->preload(shortSound.c_str()));
+    EXPECT_FALSE(audio->preload(broken.c_str()));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("cannot read the sound " + missing), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("cannot play the sound " + broken), std::string::npos) << lines[1];
+    ASSERT_NE(audio->play(longSound.c_str()), 0u);
+    EXPECT_EQ(audio->openStreamCount(), 1u) << "a long sound is still played from its file";
+    EXPECT_NE(audio->play(shortSound.c_str()), 0u);
+    EXPECT_EQ(lines.size(), 2u) << "said once";
+    engine::setLevelLogSink(nullptr);
 }
 
 TEST_F(AudioStreamsTest, AFileThatBreaksOffWhilePlayingGoesOnAsSilence) {
