@@ -260,6 +260,7 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& transform) {
     DrawCommand cmd = DrawCommand::fromVertices(&quads_[0].bl, int(quads_.size() * 4), Primitive::Triangles, transform);
     cmd.indices = indices_.data();
     cmd.count = int(quads_.size() * 6);
+    cmd.indexedVertices = int(quads_.size() * 4);
     cmd.texture = texture_;
     cmd.blend = blend_;
     // The renderer would measure every glyph's corners to place the label;

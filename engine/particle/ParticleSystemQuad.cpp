@@ -174,6 +174,7 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transfo
     cmd.blend = blend_;
     cmd.indices = indices_.data();
     cmd.count = static_cast<int>(particleCount_ * 6);
+    cmd.indexedVertices = static_cast<int>(particleCount_ * 4);
     cmd.worldBounds = &worldBox;
     renderer.draw(cmd);
 }

@@ -121,7 +121,10 @@ DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program,
                                      const ScissorClip& scissor) {
     // The source vertices the command reads.
     size_t lo = size_t(cmd.first), hi = size_t(cmd.first) + size_t(cmd.count);
-    if (cmd.indices) {
+    if (cmd.indices && cmd.indexedVertices > 0) {
+        lo = 0;
+        hi = size_t(cmd.indexedVertices);
+    } else if (cmd.indices) {
         const uint16_t* idx = cmd.indices + cmd.first;
         auto range = std::minmax_element(idx, idx + cmd.count);
         lo = *range.first;

@@ -33,6 +33,11 @@ struct DrawCommand {
     int first = 0;
     int count = 0;
     const uint16_t* indices = nullptr;
+    /// Optional, with `indices`: the drawn indices are known to address
+    /// exactly the vertices 0 .. indexedVertices - 1 (the lowest 0, the
+    /// highest indexedVertices - 1), which spares the renderer from
+    /// searching them for their range. 0: the renderer searches.
+    int indexedVertices = 0;
     /// Node-to-world transform; the backend sends projection × this as the
     /// built-in MVP uniform.
     AffineTransform transform;

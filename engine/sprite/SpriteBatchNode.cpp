@@ -158,6 +158,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
         DrawCommand cmd = DrawCommand::fromVertices(&quads_[start].bl, int(n * 4), Primitive::Triangles, transform);
         cmd.indices = indices_.data();
         cmd.count = int(n * 6);
+        cmd.indexedVertices = int(n * 4);
         cmd.texture = texture_;
         cmd.blend = blend_;
         cmd.worldBounds = &worldBox;
