@@ -221,17 +221,16 @@ void LabelBMFont::layout() {
         }
     }
     setContentSize(Size(widest, float(lineCount) * lineHeight));
-    for (size_t q = 0; q < quads_.size(); ++q) {
-        for (const Vertex* v : {&quads_[q].bl, &quads_[q].br, &quads_[q].tl, &quads_[q].tr}) {
-            const Vec2& p = v->position;
-            if (q == 0 && v == &quads_[q].bl) {
-                boxMinX_ = boxMaxX_ = p.x;
-                boxMinY_ = boxMaxY_ = p.y;
-                continue;
+    // The box of every glyph corner, as the renderer would measure it.
+    if (!quads_.empty()) {
+        float minX = quads_[0].bl.position.x, maxX = minX, minY = quads_[0].bl.position.y, maxY = minY;
+        for (const Quad& q : quads_) {
+            for (const Vec2& p : {q.bl.position, q.br.position, q.tl.position, q.tr.position}) {
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
             }
-            boxMinX_ = std::min(boxMinX_, p.x), boxMaxX_ = std::max(boxMaxX_, p.x);
-            boxMinY_ = std::min(boxMinY_, p.y), boxMaxY_ = std::max(boxMaxY_, p.y);
         }
+        boxMinX_ = minX, boxMinY_ = minY, boxMaxX_ = maxX, boxMaxY_ = maxY;
     }
 
     if (indices_.size() < quads_.size() * 6) {

@@ -261,6 +261,13 @@ void ParticleSystem::update(float dt) {
     const float* tangentialAccel = field(kTangentialAccel);
     unsigned int count = particleCount_;
     for (unsigned int index = 0; index < count;) {
+        // Past four live particles at a time: most steps free no slot.
+        while (index + kLanes <= count) {
+            const LaneMask alive = loadLanes(timeToLive + index) > broadcast(0.f);
+            if (!(alive[0] & alive[1] & alive[2] & alive[3])) break;
+            index += kLanes;
+        }
+        if (index == count) break;
         if (timeToLive[index] > 0.f) {
             ++index;
             continue;
