@@ -189,7 +189,10 @@ void LabelBMFont::layout() {
             float y2 = top - g->down;
             float x2 = x1 + g->width;
             float y1 = y2 - g->height;
-            Quad q{};
+            // Written in place: a quad built aside and copied in would be read
+            // back in wide loads over its fresh narrow stores, a stall each.
+            quads_.emplace_back();
+            Quad& q = quads_.back();
             q.bl.position = Vec2(x1, y1);
             q.br.position = Vec2(x2, y1);
             q.tl.position = Vec2(x1, y2);
@@ -198,7 +201,6 @@ void LabelBMFont::layout() {
             q.br.texCoord = Tex2F(g->u2, g->v2);
             q.tl.texCoord = Tex2F(g->u1, g->v1);
             q.tr.texCoord = Tex2F(g->u2, g->v1);
-            quads_.push_back(q);
             pen += g->advance;
             right = std::max(right, std::max(pen, x2));
         }
