@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -42,14 +43,22 @@ Node::~Node() {
 
 bool Node::init() { return true; }
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+    // The physics sync sets every body's node every frame, moved or not.
+    if (std::memcmp(&position, &position_, sizeof position) == 0) return;
+    position_ = position;
+    transformDirty_ = true;
+}
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchorPoint_ = anchor;
     updateAnchorInPoints();
 }
 
-void Node::ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+}
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
@@ -58,6 +67,7 @@ void Node::setContentSize(const Size& size) {
 
 void Node::updateAnchorInPoints() {
     anchorInPoints_ = Vec2(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
+    transformDirty_ = true;
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -65,14 +75,26 @@ void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    transformDirty_ = true;
 }
 
 float Node::getScale() const { return scaleX_; }
 
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
 
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    if (std::memcmp(&degrees, &rotation_, sizeof degrees) == 0) return;
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -257,7 +279,10 @@ void Node::cleanup() {
 
 // --- transforms
 
-AffineTransform Node::nodeToParentTransform() const {
+const AffineTransform& Node::nodeToParentTransform() const {
+    // Kept until a setter changes what it is made of.
+    if (!transformDirty_) return transform_;
+    transformDirty_ = false;
     Vec2 translate = position_;
     if (ignoreAnchor_) translate += anchorInPoints_;
     // T(position) · R(clockwise) · S · T(-anchor)
@@ -268,7 +293,7 @@ AffineTransform Node::nodeToParentTransform() const {
         c = std::cos(radians);
         s = std::sin(radians);
     }
-    AffineTransform t;
+    AffineTransform& t = transform_;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
     t.c = -s * scaleY_;

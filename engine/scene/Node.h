@@ -123,7 +123,7 @@ public:
     bool isRunning() const { return running_; }
 
     // --- transforms
-    AffineTransform nodeToParentTransform() const;
+    const AffineTransform& nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const;
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
@@ -198,6 +198,9 @@ protected:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     bool running_ = false;
+    // nodeToParentTransform(), made again when transformDirty_ is set.
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
 };
 
 /// Tag value of a node that was never given one.
