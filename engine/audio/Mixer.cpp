@@ -36,20 +36,21 @@ bool Mixer::send(const Request& request) {
 }
 
 bool Mixer::play(VoiceId id, const SoundData* sound, const PlayParams& params) {
-    if (!id || !sound || sound->frameCount() == 0) return false;
+    if (!sound || sound->frameCount() == 0) return false;
+    return sendPlay(id, sound, nullptr, params);
+}
+
+bool Mixer::play(VoiceId id, SoundStream* stream, const PlayParams& params) {
+    if (!stream || stream->frameCount() == 0) return false;
+    return sendPlay(id, nullptr, stream, params);
+}
+
+bool Mixer::sendPlay(VoiceId id, const SoundData* sound, SoundStream* stream, const PlayParams& params) {
+    if (!id) return false;
     Request r;
     r.kind = RequestKind::Play;
     r.id = id;
     r.sound = sound;
-    r.params = params;
-    return send(r);
-}
-
-bool Mixer::play(VoiceId id, SoundStream* stream, const PlayParams& params) {
-    if (!id || !stream || stream->frameCount() == 0) return false;
-    Request r;
-    r.kind = RequestKind::Play;
-    r.id = id;
     r.stream = stream;
     r.params = params;
     return send(r);

@@ -109,6 +109,7 @@ private:
     };
 
     bool send(const Request& request);
+    bool sendPlay(VoiceId id, const SoundData* sound, SoundStream* stream, const PlayParams& params);
     bool send(RequestKind kind, VoiceId id, float value, float seconds);
     void apply(const Request& request);
     Voice* find(VoiceId id);
