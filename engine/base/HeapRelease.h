@@ -10,6 +10,8 @@ namespace engine {
 /// `kLargeBlockBytes` or more gets its own mapping instead, returned to the
 /// system when it is freed. Elsewhere than glibc nothing changes.
 inline constexpr int kLargeBlockBytes = 128 * 1024;
+/// Free memory at the heap's top kept for reuse rather than given back.
+inline constexpr int kKeptHeapTopBytes = 1024 * 1024;
 
 /// Hands the free pages of every heap arena (the main one and the decode
 /// threads') back to the system; after loading, or after much was freed.
