@@ -19,11 +19,6 @@ struct Descriptor {
     }
 };
 
-bool notOlder(const struct stat& a, const struct stat& b) {
-    if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
-    return a.st_mtim.tv_nsec >= b.st_mtim.tv_nsec;
-}
-
 bool readFully(int fd, uint8_t* into, size_t bytes) {
     while (bytes > 0) {
         ssize_t n = ::read(fd, into, bytes);
@@ -57,14 +52,15 @@ PixelFile::Result PixelFile::read(const std::string& pngPath, std::vector<uint8_
         why = "not a file";
         return Result::Damaged;
     }
-    // A picture drawn again after its fast file was written wins.
-    if (!notOlder(fast, png)) return Result::Absent;
     uint8_t head[kHeaderSize];
     if (size_t(fast.st_size) < kHeaderSize || !readFully(file.fd, head, kHeaderSize) ||
         std::memcmp(head, kMagic, sizeof kMagic) != 0) {
         why = "no pixel file header";
         return Result::Damaged;
     }
+    // A picture drawn again (or damaged) after its fast file was made wins.
+    const uint64_t pngBytes = uint64_t(littleEndian(head + 16)) | uint64_t(littleEndian(head + 20)) << 32;
+    if (pngBytes != uint64_t(png.st_size)) return Result::Absent;
     const uint32_t w = littleEndian(head + 8), h = littleEndian(head + 12);
     if (w == 0 || h == 0 || w > uint32_t(kMaxDimension) || h > uint32_t(kMaxDimension)) {
         why = "size out of range";

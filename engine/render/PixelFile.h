@@ -13,19 +13,22 @@ namespace engine {
 /// one beside each PNG the game loads whole, "NAME.rgba" beside "NAME.png";
 /// the PNG stays the picture's source (for tools, tests and as the fallback).
 ///
-/// The file is a 16-byte header, then runs that cover the pixels in order:
+/// The file is a 24-byte header, then runs that cover the pixels in order
+/// (every number little endian):
 ///
-///     "SKRGBA2\n"  width (uint32, little endian)  height (uint32, little endian)
+///     "SKRGBA3\n"  width (uint32)  height (uint32)  size of its PNG in bytes (uint64)
 ///     { clear (uint32)  drawn (uint32)  drawn * 4 bytes of pixels } ...
 ///
 /// `clear` pixels of all zeros (fully transparent), then `drawn` pixels
 /// given as they are. The runs cover exactly `width * height` pixels and
 /// the file ends there. Sheets are about half clear, so this halves their
-/// size at no cost in reading.
+/// size at no cost in reading. The PNG's size ties the fast file to the
+/// picture it was made from: once the PNG is drawn again (or damaged) the
+/// sizes differ and the PNG is read, however the files were copied.
 class PixelFile {
 public:
-    static constexpr char kMagic[8] = {'S', 'K', 'R', 'G', 'B', 'A', '2', '\n'};
-    static constexpr size_t kHeaderSize = 16;
+    static constexpr char kMagic[8] = {'S', 'K', 'R', 'G', 'B', 'A', '3', '\n'};
+    static constexpr size_t kHeaderSize = 24;
     static constexpr const char* kExtension = ".rgba";
     /// Largest width or height accepted when reading, pixels (as for a PNG).
     static constexpr int kMaxDimension = 8192;
@@ -39,11 +42,14 @@ public:
         return pngPath.substr(0, pngPath.size() - png.size()) + kExtension;
     }
 
-    /// The 16 header bytes for a picture of `width` x `height` pixels.
-    static std::string header(int width, int height) {
+    /// The header for a picture of `width` x `height` pixels made from a PNG
+    /// of `pngBytes` bytes.
+    static std::string header(int width, int height, uint64_t pngBytes) {
         std::string bytes(kMagic, sizeof kMagic);
         appendWord(bytes, uint32_t(width));
         appendWord(bytes, uint32_t(height));
+        appendWord(bytes, uint32_t(pngBytes));
+        appendWord(bytes, uint32_t(pngBytes >> 32));
         return bytes;
     }
     /// The runs that follow the header, for `pixels` RGBA pixels.
@@ -75,12 +81,13 @@ public:
 
     enum class Result {
         Loaded,   ///< `rgba`, `width` and `height` hold the picture
-        Absent,   ///< no fast file, or one older than its PNG: read the PNG
+        Absent,   ///< no fast file, or one made from another PNG: read the PNG
         Damaged,  ///< a fast file that cannot be used (`why` says how): read the PNG
     };
     /// Reads the fast file that stands for `pngPath` (a full path). It is
-    /// used only while the PNG itself is there and not newer than it, so a
-    /// picture changed or removed after generation is never shown stale.
+    /// used only while the PNG itself is there with the size the fast file
+    /// was made from, so a picture changed or removed after generation is
+    /// never shown stale.
     /// Thread-safe (touches nothing shared); does not log.
     static Result read(const std::string& pngPath, std::vector<uint8_t>& rgba, int& width, int& height,
                        std::string& why);

@@ -40,7 +40,13 @@ bool writeFastFile(const std::string& pngPath) {
     }
     engine::PixelFile::premultiply(pixels.data(), pixels.size());
     const std::string path = engine::PixelFile::pathFor(pngPath);
-    const std::string bytes = engine::PixelFile::header(int(image.width), int(image.height)) +
+    std::error_code ec;
+    const uintmax_t pngBytes = std::filesystem::file_size(pngPath, ec);
+    if (ec) {
+        std::fprintf(stderr, "assetgen: cannot measure %s: %s\n", pngPath.c_str(), ec.message().c_str());
+        return false;
+    }
+    const std::string bytes = engine::PixelFile::header(int(image.width), int(image.height), pngBytes) +
                               engine::PixelFile::runs(pixels.data(), pixels.size() / 4);
     FILE* out = std::fopen(path.c_str(), "wb");
     bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();

@@ -1,10 +1,9 @@
 // The fast form of a picture (NAME.rgba beside NAME.png): used when it is
-// whole and not older than its PNG, passed over with one log line when it is
-// damaged, and the PNG is the fallback every time.
+// whole and made from the PNG that is there, passed over with one log line
+// when it is damaged, and the PNG is the fallback every time.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/time.h>
 
 #include <string>
 #include <vector>
@@ -52,7 +51,7 @@ enum class Read { Fast, Png, Nothing };
 struct FastCase {
     const char* name;
     std::string fastBytes;  // "<none>": no fast file; "<folder>": a folder in its place
-    bool fastOlder;         // the fast file is dated before its PNG
+    bool otherPng;          // its header names a PNG of another size
     bool pngThere;
     Read read;
     bool warned;  // the fast file's damage is logged
@@ -75,11 +74,15 @@ protected:
     std::vector<std::string> logLines_;
 };
 
-void dateBack(const std::string& path, int seconds) {
+// The fast file's bytes with the size of the PNG it stands for (plus
+// `offset`) in the header, where the bytes have a header.
+std::string madeFrom(std::string bytes, const std::string& png, uint64_t offset) {
+    if (bytes.size() < PixelFile::kHeaderSize || bytes.compare(0, 8, PixelFile::kMagic, 8) != 0) return bytes;
     struct stat info {};
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    timeval times[2] = {{info.st_atime - seconds, 0}, {info.st_mtime - seconds, 0}};
-    ASSERT_EQ(utimes(path.c_str(), times), 0);
+    if (stat(png.c_str(), &info) != 0) return bytes;
+    const uint64_t size = uint64_t(info.st_size) + offset;
+    for (int i = 0; i < 8; ++i) bytes[16 + size_t(i)] = char((size >> (8 * i)) & 0xff);
+    return bytes;
 }
 
 TEST_P(PixelFileTest, FastFileIsUsedOnlyWhenWholeAndCurrent) {
@@ -91,8 +94,7 @@ TEST_P(PixelFileTest, FastFileIsUsedOnlyWhenWholeAndCurrent) {
     if (c.fastBytes == "<folder>") {
         ASSERT_EQ(mkdir(fast.c_str(), 0755), 0);
     } else if (c.fastBytes != "<none>") {
-        writeFile(fast, c.fastBytes);
-        if (c.fastOlder) dateBack(fast, 10);
+        writeFile(fast, madeFrom(c.fastBytes, png, c.otherPng ? 1 : 0));
     }
     logLines_.clear();
 
@@ -118,7 +120,7 @@ TEST_P(PixelFileTest, FastFileIsUsedOnlyWhenWholeAndCurrent) {
     }
 }
 
-const std::string kHeader = PixelFile::header(kWide, kHigh);
+const std::string kHeader = PixelFile::header(kWide, kHigh, 0);
 const std::string kWhole = kHeader + runsOf(fastPixels());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FastCase{"whole", kWhole, false, true, Read::Fast, false},
         FastCase{"none", "<none>", false, true, Read::Png, false},
-        FastCase{"older_than_its_png", kWhole, true, true, Read::Png, false},
+        FastCase{"made_from_another_png", kWhole, true, true, Read::Png, false},
         FastCase{"without_its_png", kWhole, false, false, Read::Nothing, false},
         FastCase{"empty", "", false, true, Read::Png, true},
         FastCase{"header_only", kHeader, false, true, Read::Png, true},
@@ -136,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         FastCase{"runs_short_of_the_end", kHeader + word(kWide * kHigh - 1) + word(0), false, true, Read::Png, true},
         FastCase{"random_bytes", std::string(200, '\x5a'), false, true, Read::Png, true},
-        FastCase{"zero_size", PixelFile::header(0, kHigh), false, true, Read::Png, true},
-        FastCase{"huge_size", PixelFile::header(100000, 100000), false, true, Read::Png, true},
+        FastCase{"zero_size", PixelFile::header(0, kHigh, 0), false, true, Read::Png, true},
+        FastCase{"huge_size", PixelFile::header(100000, 100000, 0), false, true, Read::Png, true},
         FastCase{"a_folder", "<folder>", false, true, Read::Png, true}),
     [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
 
