@@ -114,7 +114,16 @@ DrawBatcher::Batch& DrawBatcher::openBatch(GLProgram* program, Texture2D* textur
     b.indices.clear();
     b.indexCount = 0;
     b.boxCount = 0;
+    b.opaque = false;
     return b;
+}
+
+void DrawBatcher::dropIndices(size_t batch, size_t firstIndex, size_t indexCount) {
+    Batch& b = batches_[batch];
+    b.indexCount -= std::min(indexCount, b.indexCount);
+    if (firstIndex >= b.indices.size()) return;
+    auto from = b.indices.begin() + std::ptrdiff_t(firstIndex);
+    b.indices.erase(from, from + std::ptrdiff_t(std::min(indexCount, b.indices.size() - firstIndex)));
 }
 
 DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program, const Rect& view,
@@ -184,6 +193,11 @@ DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program,
     const size_t indexCount = cmd.primitive == Primitive::Triangles ? count - count % 3
                               : count >= 3                          ? (count - 2) * 3
                                                                     : 0;
+    last_.batch = size_t(target - batches_.data());
+    last_.firstIndex = target->indexCount;
+    last_.indexCount = indexCount;
+    last_.minX = box.minX, last_.minY = box.minY, last_.maxX = box.maxX, last_.maxY = box.maxY;
+    last_.clip = target->clip;
     target->indexCount += indexCount;
     if (!keepVertices_) return Result::Batched;
 
@@ -225,6 +239,7 @@ DrawCommand DrawBatcher::commandFor(const Batch& batch) const {
     c.blend = batch.blend;
     c.indices = batch.indices.data();
     c.count = int(batch.indexCount);
+    c.opaque = batch.opaque;
     return c;
 }
 

@@ -93,6 +93,27 @@ public:
     /// Drops everything pending.
     void clear();
 
+    /// Where the last command that `add` batched went: its batch, its run of
+    /// indices in that batch, its world box (within its scissor) and the
+    /// batch's scissor (what `OcclusionCull` needs).
+    struct Placement {
+        size_t batch = 0;
+        size_t firstIndex = 0;
+        size_t indexCount = 0;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        ScissorClip clip;
+    };
+    const Placement& lastPlacement() const { return last_; }
+    /// Pending batches so far.
+    size_t batchCount() const { return used_; }
+    /// Takes a batched command out again (it turned out to be hidden). Runs
+    /// taken from one batch go latest first, so the others stay where
+    /// their placements say.
+    void dropIndices(size_t batch, size_t firstIndex, size_t indexCount);
+    /// Every fragment of the batch is opaque: its command says so
+    /// (`DrawCommand::opaque`).
+    void setOpaque(size_t batch, bool opaque) { batches_[batch].opaque = opaque; }
+
 private:
     struct Box {
         float minX, minY, maxX, maxY;
@@ -113,6 +134,7 @@ private:
         size_t boxCount = 0;
         bool overlaps(const Box& box) const;
         void add(const Box& box);
+        bool opaque = false;
     };
     DrawCommand commandFor(const Batch& batch) const;
     Batch& openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const ScissorClip& clip);
@@ -124,6 +146,7 @@ private:
     // Kept across frames so their index arrays keep their room.
     std::vector<Batch> batches_;
     size_t used_ = 0;
+    Placement last_;
 };
 
 }  // namespace engine

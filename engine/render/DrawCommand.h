@@ -45,6 +45,10 @@ struct DrawCommand {
     /// spares the renderer from measuring them (a box that is too large only
     /// joins fewer commands). A command with bounds is taken as not clear.
     const Rect* worldBounds = nullptr;
+    /// Every fragment is opaque and the blend replaces what lies below with
+    /// it, so the backend may draw with blending off (the same pixels, less
+    /// work). Set by the renderer on the batches it hands out.
+    bool opaque = false;
 
     /// A command over an interleaved array of `Vertex`.
     static DrawCommand fromVertices(const Vertex* vertices, int count, Primitive primitive,

@@ -36,6 +36,12 @@ PictureLoad PictureLoad::load(const std::string& fullPath) {
     return picture;
 }
 
+PictureLoad PictureLoad::loadMeasured(const std::string& fullPath) {
+    PictureLoad picture = load(fullPath);
+    if (picture.usable) picture.opacity = std::make_unique<OpacityMap>(picture.rgba.data(), picture.width, picture.height);
+    return picture;
+}
+
 void PictureLoad::logProblems(const std::string& fullPath) const {
     if (!fastFileProblem.empty())
         logWarning("TextureCache: %s is damaged (%s); the picture is decoded from its PNG instead",

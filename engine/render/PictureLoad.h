@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/OpacityMap.h"
 
 namespace engine {
 
@@ -25,9 +28,14 @@ struct PictureLoad {
     /// Why a fast file beside the PNG was passed over; empty when it was
     /// used or there was none.
     std::string fastFileProblem;
+    /// Where the pixels are opaque (`loadMeasured` only).
+    std::unique_ptr<OpacityMap> opacity;
 
     /// Loads the picture file `fullPath` (a full path to a PNG).
     static PictureLoad load(const std::string& fullPath);
+    /// Loads it and measures its opaque parts too, off the main thread, for
+    /// a new texture (a texture read again keeps what it measured).
+    static PictureLoad loadMeasured(const std::string& fullPath);
     /// Writes the log lines of what went wrong (none when all went well).
     void logProblems(const std::string& fullPath) const;
 };

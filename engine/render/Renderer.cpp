@@ -18,6 +18,7 @@ void Renderer::beginFrame() {
     scissors_.clear();
     appliedClip_ = ScissorClip();
     batcher_.clear();
+    occlusion_.clear();
     drawCalls_ = 0;
     vertices_ = 0;
     textureBinds_ = 0;
@@ -27,7 +28,12 @@ void Renderer::beginFrame() {
     // those that name the default one.
     static const std::string defaultKey(kShaderPositionTextureColor);
     defaultProgram_ = ShaderCache::getInstance()->programForKey(defaultKey);
+    // Pixels outside the viewport are the clear's alone.
+    const Size& frame = director->getFrameSize();
+    viewportCoversFrame_ = viewport_.getMinX() <= 0.f && viewport_.getMinY() <= 0.f &&
+                           viewport_.getMaxX() >= frame.width && viewport_.getMaxY() >= frame.height;
     onBeginFrame();
+    frameClearPending_ = true;
 }
 
 void Renderer::endFrame() {
@@ -50,6 +56,9 @@ void Renderer::draw(const DrawCommand& command) {
         ++culled_;
         return;
     }
+    if (result == DrawBatcher::Result::Batched && occlusionCulling_)
+        occlusion_.note(batcher_.lastPlacement(),
+                        OcclusionCull::judge(command, program, defaultProgram_, globalAlpha_));
     vertices_ += static_cast<unsigned long>(command.count);
     if (result == DrawBatcher::Result::TooLarge) {
         flush();
@@ -60,6 +69,20 @@ void Renderer::draw(const DrawCommand& command) {
 }
 
 void Renderer::flush() {
+    bool covered = false;
+    if (occlusionCulling_ && !batcher_.empty()) {
+        Rect view(0.f, 0.f, designSize_.width, designSize_.height);
+        float pixel = viewport_.size.width > 0 ? designSize_.width / viewport_.size.width : 1.f;
+        covered = occlusion_.apply(batcher_, view, pixel);
+    }
+    if (frameClearPending_) {
+        frameClearPending_ = false;
+        if (!(covered && viewportCoversFrame_)) {
+            // The whole frame, whatever scissor is current.
+            applyScissor(ScissorClip());
+            onClear(clearColor_);
+        }
+    }
     if (batcher_.empty()) return;
     batcher_.flush([this](const DrawCommand& c, const ScissorClip& clip) { issue(c, clip); });
 }
@@ -133,6 +156,8 @@ void Renderer::applyScissor(const ScissorClip& clip) {
 bool Renderer::pushRenderTarget(Texture2D* target, const Size& pointSize) {
     if (!target || pointSize.width <= 0.f || pointSize.height <= 0.f) return false;
     flush();
+    // Its pixels in memory no longer say what it holds.
+    target->markRenderTarget();
     if (!onPushRenderTarget(target)) return false;
     targets_.push_back({target, designSize_, viewport_});
     designSize_ = pointSize;

@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/OcclusionCull.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -31,7 +32,10 @@ enum class RendererKind {
 /// same program, texture and blend into one draw call (their vertices
 /// transformed on the CPU), and drops what cannot be seen (outside the
 /// target, or fully transparent), without changing a pixel of the frame
-/// (see `DrawBatcher`). Pending commands go out at `flush`, which the
+/// (see `DrawBatcher`). Before they go out, what a later opaque command
+/// wholly covers is dropped too, opaque batches are drawn with blending off,
+/// and the frame's clear is left out when one opaque command covers it all
+/// (see `OcclusionCull`). Pending commands go out at `flush`, which the
 /// renderer calls itself before anything that depends on order: a render
 /// target, a clear, a change of the global alpha, a read-back and the end of
 /// the frame. A scissor does not flush: each batch carries its own.
@@ -57,8 +61,9 @@ public:
     virtual RendererKind getKind() const = 0;
 
     /// Starts a frame: takes the design size and viewport from the Director
-    /// (`getWinSize`, `getViewportInPixels`), clears, resets the per-frame
-    /// counters.
+    /// (`getWinSize`, `getViewportInPixels`), clears (at the first flush,
+    /// unless an opaque command covers the whole frame), resets the
+    /// per-frame counters.
     void beginFrame();
     void endFrame();
 
@@ -79,6 +84,12 @@ public:
     /// need); each is read from its file again when next drawn. Returns how
     /// many. The null backend holds none.
     virtual size_t releaseTexturesIdleFor(unsigned long /*frames*/) { return 0; }
+
+    /// Drop what later opaque commands hide, and draw opaque batches with
+    /// blending off (see `OcclusionCull`). On by default; the null backend,
+    /// which fills no pixels, turns it off and spares the work.
+    void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
+    bool isOcclusionCulling() const { return occlusionCulling_; }
 
     /// Colour the frame is cleared to (default opaque black).
     void setClearColor(const Color4F& color) { clearColor_ = color; }
@@ -167,6 +178,11 @@ private:
     void applyScissor(const ScissorClip& clip);
     void issue(const DrawCommand& command, const ScissorClip& clip);
     DrawBatcher batcher_;
+    OcclusionCull occlusion_;
+    bool occlusionCulling_ = true;
+    // The frame's clear waits for the first flush, which may find it hidden.
+    bool frameClearPending_ = false;
+    bool viewportCoversFrame_ = false;
     GLProgram* defaultProgram_ = nullptr;
     bool anyTexture_ = false;
     Texture2D* lastTexture_ = nullptr;

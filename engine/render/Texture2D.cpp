@@ -45,6 +45,7 @@ void Texture2D::updatePixels(std::vector<uint8_t> rgba) {
     pixels_ = std::move(rgba);
     pixelsDirty_ = true;
     partlyDirty_ = false;
+    opacity_.reset();
 }
 
 void Texture2D::updatePixelRect(int x, int y, int width, int height, const uint8_t* rgba) {
@@ -62,6 +63,13 @@ void Texture2D::updatePixelRect(int x, int y, int width, int height, const uint8
         dirtyRowsBegin_ = std::min(dirtyRowsBegin_, y0), dirtyRowsEnd_ = std::max(dirtyRowsEnd_, y1);
     }
     pixelsDirty_ = true;
+    opacity_.reset();
+}
+
+const OpacityMap* Texture2D::getOpacityMap() {
+    if (renderTarget_) return nullptr;
+    if (!opacity_ && !pixels_.empty()) opacity_ = std::make_unique<OpacityMap>(pixels_.data(), width_, height_);
+    return opacity_.get();
 }
 
 bool Texture2D::reloadPixels() {
@@ -83,6 +91,8 @@ bool Texture2D::reloadPixels() {
 
 bool Texture2D::dropPixels() {
     if (sourceFile_.empty()) return false;
+    // The map outlives the pixels; it is made now or never.
+    getOpacityMap();
     std::vector<uint8_t>().swap(pixels_);
     return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/OpacityMap.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -60,6 +62,19 @@ public:
     /// False, keeping them, for a texture made in memory.
     bool dropPixels();
 
+    /// Where the picture is wholly opaque: made from the pixels when first
+    /// asked (or handed over by the decoder) and kept when the pixels are
+    /// let go. nullptr when nothing is known: a render target's pixels live
+    /// in GL only.
+    const OpacityMap* getOpacityMap();
+    void setOpacityMap(std::unique_ptr<OpacityMap> map) { opacity_ = std::move(map); }
+    /// The texture is drawn into by the backend: what its pixels say no
+    /// longer holds, and its opacity stays unknown.
+    void markRenderTarget() {
+        renderTarget_ = true;
+        opacity_.reset();
+    }
+
     /// Filtering and wrap; applied by the backend at the next bind. REPEAT on
     /// ES 2.0 needs power-of-two sizes: other sizes are logged and clamp.
     void setTexParameters(const TexParams& params);
@@ -105,6 +120,8 @@ private:
     int dirtyRowsBegin_ = 0;
     int dirtyRowsEnd_ = 0;
     bool warnedRepeat_ = false;
+    bool renderTarget_ = false;
+    std::unique_ptr<OpacityMap> opacity_;
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     // game asks for it every time it builds a screen.
     if (unusable_.count(key)) return nullptr;
 
-    PictureLoad picture = prefetch_.has(key) ? prefetch_.take(key) : PictureLoad::load(key);
+    PictureLoad picture = prefetch_.has(key) ? prefetch_.take(key) : PictureLoad::loadMeasured(key);
     return keep(file, key, std::move(picture));
 }
 
@@ -53,7 +53,9 @@ Texture2D* TextureCache::keep(const std::string& file, const std::string& key, P
         unusable_.insert(key);
         return nullptr;
     }
-    return keepDecoded(file, key, std::move(picture.rgba), picture.width, picture.height);
+    Texture2D* texture = keepDecoded(file, key, std::move(picture.rgba), picture.width, picture.height);
+    if (texture && picture.opacity) texture->setOpacityMap(std::move(picture.opacity));
+    return texture;
 }
 
 Texture2D* TextureCache::keepDecoded(const std::string& file, const std::string& key, std::vector<uint8_t> rgba,
@@ -105,7 +107,7 @@ void TextureCache::addImages(const std::vector<std::string>& files) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t n = next++; n < ownLoads.size(); n = next++)
-            loads[ownLoads[n]] = PictureLoad::load(toLoad[ownLoads[n]].second);
+            loads[ownLoads[n]] = PictureLoad::loadMeasured(toLoad[ownLoads[n]].second);
     };
     // Only what was not prefetched needs threads of its own.
     const size_t helpers = ownLoads.empty() ? 0 : std::min<size_t>(helperThreads() - 1, ownLoads.size() - 1);

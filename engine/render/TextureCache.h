@@ -76,7 +76,7 @@ private:
     std::string keyFor(const std::string& file) const;
     std::map<std::string, Texture2D*> textures_;
     std::set<std::string> unusable_;
-    Prefetch<PictureLoad> prefetch_{&PictureLoad::load};
+    Prefetch<PictureLoad> prefetch_{&PictureLoad::loadMeasured};
 };
 
 }  // namespace engine

@@ -129,8 +129,7 @@ void GLES2Renderer::onBeginFrame() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glViewport(GLint(viewport_.origin.x), GLint(viewport_.origin.y), GLsizei(viewport_.size.width),
                GLsizei(viewport_.size.height));
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The clear comes with the first flush (onClear), unless it is hidden.
 }
 
 void GLES2Renderer::onEndFrame() { glFlush(); }
@@ -225,7 +224,9 @@ void GLES2Renderer::onDraw(const DrawCommand& cmd) {
                            program->getColorScaleLocation(), globalAlpha_, program->getTextureLocation());
 
     prepareTexture(cmd.texture ? cmd.texture : white_);
-    state_.blendFunc(cmd.blend);
+    // Opaque fragments replace what lies below: llvmpipe (and many GPUs)
+    // fill far faster without blending, with the same pixels.
+    state_.blendFunc(cmd.opaque ? BlendFunc::disabled() : cmd.blend);
 
     state_.enableVertexAttribs(true, cmd.colors != nullptr, cmd.texCoords != nullptr);
     state_.vertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, cmd.stride, cmd.positions);

@@ -11,7 +11,11 @@ namespace engine {
 /// `createRenderer(RendererKind::Null)`.
 class NullRenderer : public Renderer {
 public:
-    NullRenderer() { setBatchVertices(false); }
+    NullRenderer() {
+        setBatchVertices(false);
+        // No pixels to save: hidden commands count as draw calls here.
+        setOcclusionCulling(false);
+    }
     RendererKind getKind() const override { return RendererKind::Null; }
     Texture2D* getLastTexture() const { return lastTexture_; }
     /// Texture and blend of each draw call of the current frame, in order.

@@ -1,0 +1,188 @@
+#include "engine/render/OcclusionCull.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/OpacityMap.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// Hiding rectangles kept per flush; later ones beyond these are not looked for.
+constexpr size_t kMaxHiders = 16;
+
+template <class T>
+const T& at(const void* base, int stride, int index) {
+    size_t step = stride > 0 ? size_t(stride) : sizeof(T);
+    return *reinterpret_cast<const T*>(static_cast<const char*>(base) + size_t(index) * step);
+}
+
+bool near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.f, std::fabs(a)); }
+
+// An axis-aligned quad in the world with its texture mapped along the axes:
+// u depends on x only, v on y only. The texture coordinate at each edge.
+struct AlignedQuad {
+    float x0, y0, x1, y1;
+    float uAtX0, uAtX1, vAtY0, vAtY1;
+};
+
+bool alignedQuad(const Vec2 (&p)[4], const Tex2F (&t)[4], AlignedQuad& q) {
+    q.x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+    q.x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    q.y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    q.y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (!(q.x1 > q.x0 && q.y1 > q.y0)) return false;
+    bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+    auto agree = [](bool& have, float& slot, float value) {
+        if (have) return near(slot, value);
+        have = true;
+        slot = value;
+        return true;
+    };
+    for (int i = 0; i < 4; ++i) {
+        bool left = near(p[i].x, q.x0), right = near(p[i].x, q.x1);
+        bool bottom = near(p[i].y, q.y0), top = near(p[i].y, q.y1);
+        if (left == right || bottom == top) return false;
+        if (!agree(left ? haveU0 : haveU1, left ? q.uAtX0 : q.uAtX1, t[i].u)) return false;
+        if (!agree(bottom ? haveV0 : haveV1, bottom ? q.vAtY0 : q.vAtY1, t[i].v)) return false;
+    }
+    return true;
+}
+
+// The world span [lo, hi] of the quad (edges e0, e1 with coordinates c0, c1)
+// whose texels lie in texel span [a, b) of n, given that the quad's own
+// footprint is [fa, fb). A side that reaches the footprint's edge keeps the
+// quad's edge; an inner side stays one texel clear of it, for filtering.
+bool worldSpan(float e0, float e1, float c0, float c1, int n, int a, int b, int fa, int fb, float& lo, float& hi) {
+    if (c0 == c1) return false;
+    auto worldAt = [&](float c) { return e0 + (c - c0) / (c1 - c0) * (e1 - e0); };
+    // Texture coordinates of the kept span's ends, in the quad's direction.
+    float ca = a <= fa ? std::min(c0, c1) : float(a + 1) / float(n);
+    float cb = b >= fb ? std::max(c0, c1) : float(b - 1) / float(n);
+    if (!(cb > ca)) return false;
+    float wa = worldAt(ca), wb = worldAt(cb);
+    lo = std::max(std::min(e0, e1), std::min(wa, wb));
+    hi = std::min(std::max(e0, e1), std::max(wa, wb));
+    return hi > lo;
+}
+
+// `inner` lies within `outer` (both clipped to `view`), keeping a margin of
+// `pixel` wherever inner's side is inside the view.
+bool within(const Rect& inner, const Rect& outer, const Rect& view, float pixel) {
+    float x0 = std::max(inner.getMinX(), view.getMinX()), x1 = std::min(inner.getMaxX(), view.getMaxX());
+    float y0 = std::max(inner.getMinY(), view.getMinY()), y1 = std::min(inner.getMaxY(), view.getMaxY());
+    auto margin = [&](float side, float viewSide) { return side == viewSide ? 0.f : pixel; };
+    return outer.getMinX() <= x0 - margin(x0, view.getMinX()) && outer.getMaxX() >= x1 + margin(x1, view.getMaxX()) &&
+           outer.getMinY() <= y0 - margin(y0, view.getMinY()) && outer.getMaxY() >= y1 + margin(y1, view.getMaxY());
+}
+
+}  // namespace
+
+CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* program, const GLProgram* defaultProgram,
+                                    float globalAlpha) {
+    CommandOpacity facts;
+    if (globalAlpha < 1.f || program != defaultProgram) return facts;
+    if (cmd.blend != BlendFunc::premultiplied() && cmd.blend != BlendFunc::alphaNonPremultiplied()) return facts;
+    if (cmd.indices || cmd.count != 4 || cmd.primitive != Primitive::TriangleStrip) return facts;
+    const OpacityMap* map = nullptr;
+    if (cmd.texture) {
+        map = cmd.texture->getOpacityMap();
+        if (!map || !map->anyOpaque() || !cmd.texCoords) return facts;
+    }
+    Vec2 p[4];
+    Tex2F t[4];
+    for (int i = 0; i < 4; ++i) {
+        const int v = cmd.first + i;
+        if (cmd.colors && at<Color4B>(cmd.colors, cmd.stride, v).a != 255) return facts;
+        p[i] = cmd.transform.apply(at<Vec2>(cmd.positions, cmd.stride, v));
+        t[i] = cmd.texCoords ? at<Tex2F>(cmd.texCoords, cmd.stride, v) : Tex2F();
+    }
+    AlignedQuad q;
+    const bool aligned = alignedQuad(p, t, q);
+
+    if (!map) {
+        // Untextured: a plain colour.
+        facts.opaque = true;
+        if (aligned) facts.hides = true, facts.hidden = Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
+        return facts;
+    }
+
+    // The texels the quad's fragments read, with the neighbour that linear
+    // filtering blends in; a repeating axis that wraps reads all of them.
+    const int w = map->getWidth(), h = map->getHeight();
+    const float u0 = std::min({t[0].u, t[1].u, t[2].u, t[3].u}), u1 = std::max({t[0].u, t[1].u, t[2].u, t[3].u});
+    const float v0 = std::min({t[0].v, t[1].v, t[2].v, t[3].v}), v1 = std::max({t[0].v, t[1].v, t[2].v, t[3].v});
+    const TexParams& params = cmd.texture->getTexParameters();
+    const bool wrapsU = params.wrapS == gl::kRepeat && (u0 < 0.f || u1 > 1.f);
+    const bool wrapsV = params.wrapT == gl::kRepeat && (v0 < 0.f || v1 > 1.f);
+    OpacityMap::Box footprint;
+    footprint.x0 = wrapsU ? 0 : std::max(0, int(std::floor(u0 * float(w) - 0.5f)));
+    footprint.x1 = wrapsU ? w : std::min(w, int(std::floor(u1 * float(w) - 0.5f)) + 2);
+    footprint.y0 = wrapsV ? 0 : std::max(0, int(std::floor(v0 * float(h) - 0.5f)));
+    footprint.y1 = wrapsV ? h : std::min(h, int(std::floor(v1 * float(h) - 0.5f)) + 2);
+    if (footprint.empty()) return facts;
+
+    facts.opaque = map->isOpaque(footprint);
+    if (!aligned) return facts;
+    if (facts.opaque) {
+        facts.hides = true;
+        facts.hidden = Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
+        return facts;
+    }
+    if (wrapsU || wrapsV) return facts;
+    OpacityMap::Box part = map->opaquePart(footprint);
+    if (part.empty()) return facts;
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!worldSpan(q.x0, q.x1, q.uAtX0, q.uAtX1, w, part.x0, part.x1, footprint.x0, footprint.x1, x0, x1) ||
+        !worldSpan(q.y0, q.y1, q.vAtY0, q.vAtY1, h, part.y0, part.y1, footprint.y0, footprint.y1, y0, y1))
+        return facts;
+    facts.hides = true;
+    facts.hidden = Rect(x0, y0, x1 - x0, y1 - y0);
+    return facts;
+}
+
+void OcclusionCull::note(const DrawBatcher::Placement& placement, const CommandOpacity& facts) {
+    notes_.push_back({placement, facts, false});
+}
+
+bool OcclusionCull::apply(DrawBatcher& batcher, const Rect& view, float pixel) {
+    hiders_.clear();
+    bool viewCovered = false;
+    // Latest first: a command is hidden by what is drawn after it, and the
+    // runs dropped from one batch go from its end.
+    for (size_t i = notes_.size(); i-- > 0;) {
+        Note& n = notes_[i];
+        const DrawBatcher::Placement& where = n.placement;
+        const Rect box(where.minX, where.minY, where.maxX - where.minX, where.maxY - where.minY);
+        for (const Rect& hider : hiders_) {
+            if (!within(box, hider, view, pixel)) continue;
+            batcher.dropIndices(where.batch, where.firstIndex, where.indexCount);
+            n.dropped = true;
+            break;
+        }
+        if (n.dropped || !n.facts.hides) continue;
+        // Under a scissor it paints only inside it.
+        Rect hidden = n.facts.hidden;
+        if (where.clip.on) {
+            const Rect& s = where.clip.world;
+            float x0 = std::max(hidden.getMinX(), s.getMinX()), x1 = std::min(hidden.getMaxX(), s.getMaxX());
+            float y0 = std::max(hidden.getMinY(), s.getMinY()), y1 = std::min(hidden.getMaxY(), s.getMaxY());
+            if (x1 <= x0 || y1 <= y0) continue;
+            hidden = Rect(x0, y0, x1 - x0, y1 - y0);
+        }
+        if (hiders_.size() < kMaxHiders) hiders_.push_back(hidden);
+        viewCovered = viewCovered || within(view, hidden, view, pixel);
+    }
+    // A batch is opaque when every command left in it is.
+    batchOpaque_.assign(batcher.batchCount(), 1);
+    for (const Note& n : notes_)
+        if (!n.dropped && !n.facts.opaque) batchOpaque_[n.placement.batch] = 0;
+    for (const Note& n : notes_)
+        if (!n.dropped && batchOpaque_[n.placement.batch]) batcher.setOpaque(n.placement.batch, true);
+    notes_.clear();
+    return viewCovered;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/DrawBatcher.h"
+#include "engine/render/DrawCommand.h"
+
+namespace engine {
+
+class GLProgram;
+
+/// What one command paints opaquely, judged before it joins a batch.
+struct CommandOpacity {
+    /// Every fragment the command writes is opaque and replaces what lies
+    /// below, so it looks the same with blending off.
+    bool opaque = false;
+    /// `hidden` holds: a world rectangle the command paints wholly opaque.
+    bool hides = false;
+    Rect hidden;
+};
+
+/// Saves filling pixels that cannot be seen. Before a flush it drops every
+/// pending command that lies wholly under the opaque part of a later one
+/// (painter's order: nothing drawn earlier shows through), and marks the
+/// batches whose every command is opaque (`DrawCommand::opaque`: a backend
+/// draws them with blending off). It also tells whether one opaque command
+/// covers the whole target, so the frame's clear can be left out.
+///
+/// Only one-quad commands (sprites, repeated pictures) are judged: an
+/// axis-aligned quad of the engine's default program under premultiplied or
+/// straight alpha, with opaque vertex colours, at global alpha 1, over a part
+/// of its texture that `OpacityMap` knows to be opaque. Every other command
+/// is simply kept. The frame looks as if nothing were dropped. Main thread.
+class OcclusionCull {
+public:
+    /// The facts of `command`, drawn with `program` (its own or the default
+    /// one, `defaultProgram`) at `globalAlpha`.
+    static CommandOpacity judge(const DrawCommand& command, const GLProgram* program,
+                                const GLProgram* defaultProgram, float globalAlpha);
+
+    /// Remembers where a judged command went (`DrawBatcher::lastPlacement`).
+    void note(const DrawBatcher::Placement& placement, const CommandOpacity& facts);
+
+    /// Drops from `batcher` what the noted commands hide and marks its opaque
+    /// batches, then forgets the notes. `view` is the target's world
+    /// rectangle and `pixel` the size of one pixel in world points (the
+    /// margin kept inside a hiding rectangle). True when one opaque command
+    /// covers all of `view`.
+    bool apply(DrawBatcher& batcher, const Rect& view, float pixel);
+
+    void clear() { notes_.clear(); }
+
+private:
+    struct Note {
+        DrawBatcher::Placement placement;
+        CommandOpacity facts;
+        bool dropped = false;
+    };
+    std::vector<Note> notes_;
+    std::vector<Rect> hiders_;
+    std::vector<char> batchOpaque_;
+};
+
+}  // namespace engine

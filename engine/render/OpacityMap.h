@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Which parts of a picture are wholly opaque, in cells of `kCell` × `kCell`
+/// pixels: a cell is opaque when every pixel in it has alpha 255. Made once
+/// from the decoded pixels (a picture that is opaque where it is drawn can be
+/// drawn with blending off, and hides whatever lies under it). One bit a
+/// cell: 32 kB for a 2048 × 2048 sheet. Made on any thread (the decoders'),
+/// asked on the main thread: it remembers its last answers, since a sprite
+/// asks the same question every frame.
+class OpacityMap {
+public:
+    static constexpr int kCell = 4;
+
+    /// A texel rectangle [x0, x1) × [y0, y1), rows from the top.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    OpacityMap() = default;
+    /// From RGBA pixels, rows from the top (`width * height * 4` bytes).
+    OpacityMap(const uint8_t* rgba, int width, int height);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    /// Some cell is opaque.
+    bool anyOpaque() const { return opaqueCells_ > 0; }
+    /// Every cell is opaque.
+    bool allOpaque() const { return opaqueCells_ > 0 && opaqueCells_ == cellsWide_ * cellsHigh_; }
+
+    /// True when every pixel of `box` (clipped to the picture) is opaque, as
+    /// far as the cells tell: every cell it touches is opaque.
+    bool isOpaque(const Box& box) const;
+    /// A large rectangle inside `box` that is wholly opaque: the whole box
+    /// when it is, otherwise the tallest band of whole rows or the widest
+    /// band of whole columns, whichever covers more. Empty when none is.
+    Box opaquePart(const Box& box) const;
+
+private:
+    bool cell(int cx, int cy) const { return (bits_[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] >> (cx & 63)) & 1u; }
+    // Cells [cx0, cx1) of cell row cy are all opaque.
+    bool rowOpaque(int cy, int cx0, int cx1) const;
+    // The cell span that a texel box touches, clipped to the picture.
+    bool cellSpan(const Box& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
+
+    struct Answer {
+        Box box;
+        Box part;
+        bool whole = false;
+        bool used = false;
+    };
+    const Answer& answer(const Box& box) const;
+
+    int width_ = 0, height_ = 0;
+    int cellsWide_ = 0, cellsHigh_ = 0;
+    size_t wordsPerRow_ = 0;
+    int opaqueCells_ = 0;
+    std::vector<uint64_t> bits_;
+    mutable Answer answers_[8];
+    mutable unsigned nextAnswer_ = 0;
+};
+
+}  // namespace engine
