@@ -2,10 +2,12 @@
 
 // Which pictures the asset generator packs into which sheet. Every picture
 // of kPictures is packed unless it repeats (Wrap::Repeat) or the game samples
-// it whole as a texture (particles, line ends, the items atlas); a picture
-// named nowhere below goes to the menus' sheet, so a new picture joins a
-// sheet without an entry here. Sheets follow the screens: what a game frame
-// shows sits on one sheet, the menus, the shop and the dialogs on the other.
+// it whole as a texture (particles, line ends, the items atlas). Sheets
+// follow the layers every screen draws: the large backdrops at the bottom
+// (the play sheet), and over them the pictures the screens lay their labels
+// on (the menus' sheet, which also takes the glyphs of the fonts those
+// labels mostly use). A picture named nowhere below goes to the menus'
+// sheet, so a new picture joins a sheet without an entry here.
 
 #include <cstring>
 
@@ -33,12 +35,16 @@ inline constexpr const char* kSampledWhole[] = {
     "fire.png", "smoke.png", "star.png", "bomb-explosion.png", "coin-small.png", "line-endpoint.png", "items.png",
 };
 
-/// The play field, the HUD and the end panel: one game frame's pictures.
+/// The backdrops: drawn first, under everything else.
 inline constexpr const char* kPlaySheetPictures[] = {
-    "background.png", "day-to-space.png", "ball.png", "hand.png", "clock.png", "rocket.png",
-    "coin-medium.png", "coin.png", "fade-vision.png", "fill-bck.png", "fill-fill.png", "super-kick-badge.png",
-    "sun-rays.png", "cup.png", "unlock-now.png", "unlock-fill-background.png",
-    "share-highscore-button-small.png", "share-highscore-button.png",
+    "background.png", "day-to-space.png", "fade-vision.png", "sun-rays.png",
+};
+
+/// Bitmap fonts whose glyphs go into the free room of the menus' sheet,
+/// in this order while they fit (the button words, and the badges' and
+/// end panel's figures); the others share the fonts' sheet.
+inline constexpr const char* kFontsOnPictureSheet[] = {
+    "button-label.fnt", "button-label-outline.fnt", "marker-felt-20.fnt", "marker-felt-36.fnt",
 };
 
 inline bool isSampledWhole(const char* name) {

@@ -10,6 +10,16 @@ namespace skykick::assetgen {
 class Skyline {
 public:
     explicit Skyline(int width) : segments_{{0, 0, width}} {}
+    /// The skyline over columns already filled to `heights[x]` from the top.
+    static Skyline fromColumns(const std::vector<int>& heights) {
+        Skyline s(0);
+        s.segments_.clear();
+        for (size_t x = 0; x < heights.size(); ++x) {
+            if (!s.segments_.empty() && s.segments_.back().y == heights[x]) ++s.segments_.back().width;
+            else s.segments_.push_back({int(x), heights[x], 1});
+        }
+        return s;
+    }
 
     bool place(int w, int h, int maxHeight, int& outX, int& outY) {
         int bestY = -1, bestX = 0;

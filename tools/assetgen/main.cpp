@@ -56,7 +56,7 @@ bool writeSet(const std::string& dir, int scale, const FontLibrary& fonts) {
     if (!SheetWriter::write(dir, scale, fonts)) return false;
     for (const FontSpec& f : kFonts)
         if (!BitmapFontWriter::write(dir, f, scale, fonts)) return false;
-    if (!FontSheetWriter::write(dir)) return false;
+    if (!FontSheetWriter::write(dir, scale)) return false;
     return PixelFileWriter::write(dir);
 }
 

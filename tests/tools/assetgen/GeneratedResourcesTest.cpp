@@ -429,6 +429,58 @@ TEST_P(BitmapFontFile, ParsesAndCoversTheTexts) {
 INSTANTIATE_TEST_SUITE_P(AllFonts, BitmapFontFile, ::testing::ValuesIn(kFonts),
                          [](const ::testing::TestParamInfo<FontSpec>& info) { return caseName(info.param.file); });
 
+// Glyphs moved into a picture sheet lie in its free room: a blank pixel
+// around each, clear of every picture's padding and of one another, so
+// filtering at a glyph's edge reads what it read on its own page. A font
+// sits on the same sheet in both sets, so both draw alike.
+TEST(GeneratedFonts, GlyphsOnAPictureSheetKeepClearOfItsPicturesAndOfEachOther) {
+    struct Box {
+        int x0, y0, x1, y1;  // pixels, end exclusive
+        bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    std::map<std::string, std::string> pageAtScale1;
+    int fontsOnPictures = 0;
+    for (int scale : {1, kHdScale}) {
+        const std::string dir = setDir(scale);
+        // The pictures of each sheet, padding included.
+        std::map<std::string, std::vector<Box>> taken;
+        std::istringstream index(readFile(dir + "picture-sheets.txt"));
+        std::string line, sheet;
+        while (std::getline(index, line)) {
+            std::istringstream fields(line);
+            std::string name;
+            int x, y, w, h;
+            fields >> name;
+            if (name == "sheet") fields >> sheet;
+            else if (fields >> x >> y >> w >> h) {
+                const int pad = 2;
+                taken[sheet].push_back({(x - pad) * scale, (y - pad) * scale, (x + w + pad) * scale,
+                                        (y + h + pad) * scale});
+            }
+        }
+        std::map<std::string, std::vector<Box>> glyphs;
+        for (const FontSpec& spec : kFonts) {
+            ParsedFont font = parseFont(dir + spec.file);
+            if (scale == 1) pageAtScale1[spec.file] = font.page;
+            else EXPECT_EQ(font.page, pageAtScale1[spec.file]) << spec.file << ": another sheet in hd";
+            if (!taken.count(font.page)) continue;
+            fontsOnPictures += scale == 1;
+            for (auto& [id, c] : font.chars) {
+                if (c["width"] == 0 || c["height"] == 0) continue;
+                Box b{c["x"] - 1, c["y"] - 1, c["x"] + c["width"] + 1, c["y"] + c["height"] + 1};
+                for (const Box& p : taken[font.page])
+                    ASSERT_FALSE(b.meets(p)) << dir << spec.file << " char " << id << " touches a picture";
+                glyphs[font.page].push_back(b);
+            }
+        }
+        for (auto& [page, boxes] : glyphs)
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size(); ++j)
+                    ASSERT_FALSE(boxes[i].meets(boxes[j])) << dir << page << ": two glyphs touch";
+    }
+    EXPECT_GT(fontsOnPictures, 0);
+}
+
 TEST(GeneratedFonts, TrueTypeFontIsAFontFile) {
     std::string data = readFile(resourceDir() + kTrueTypeFont);
     ASSERT_GE(data.size(), 1024u);
