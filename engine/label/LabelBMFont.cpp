@@ -223,14 +223,14 @@ void LabelBMFont::layout() {
         }
     }
     setContentSize(Size(widest, float(lineCount) * lineHeight));
-    // The box of every glyph corner, as the renderer would measure it.
+    // The box of every glyph corner, as the renderer would measure it. A
+    // glyph's left corners share their x, its bottom corners their y.
     if (!quads_.empty()) {
         float minX = quads_[0].bl.position.x, maxX = minX, minY = quads_[0].bl.position.y, maxY = minY;
         for (const Quad& q : quads_) {
-            for (const Vec2& p : {q.bl.position, q.br.position, q.tl.position, q.tr.position}) {
-                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-            }
+            const float x1 = q.bl.position.x, x2 = q.br.position.x, y1 = q.bl.position.y, y2 = q.tl.position.y;
+            minX = std::min(minX, std::min(x1, x2)), maxX = std::max(maxX, std::max(x1, x2));
+            minY = std::min(minY, std::min(y1, y2)), maxY = std::max(maxY, std::max(y1, y2));
         }
         boxMinX_ = minX, boxMinY_ = minY, boxMaxX_ = maxX, boxMaxY_ = maxY;
     }

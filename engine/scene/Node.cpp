@@ -110,6 +110,20 @@ bool Node::isVisibleOnStage() const {
 
 void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
 
+uint8_t Node::displayedOpacityUnder(uint8_t parentDisplayed) const {
+    unsigned int value = getOpacity();
+    if (parent_ && parent_->isCascadeOpacityEnabled()) value = value * parentDisplayed / 255u;
+    return static_cast<uint8_t>(value);
+}
+
+Color3B Node::displayedColorUnder(const Color3B& p) const {
+    Color3B c = getColor();
+    if (parent_ && parent_->isCascadeColorEnabled())
+        c = Color3B(static_cast<uint8_t>(c.r * p.r / 255), static_cast<uint8_t>(c.g * p.g / 255),
+                    static_cast<uint8_t>(c.b * p.b / 255));
+    return c;
+}
+
 uint8_t Node::getDisplayedOpacity() const {
     unsigned int value = getOpacity();
     if (parent_ && parent_->isCascadeOpacityEnabled())

@@ -74,10 +74,15 @@ public:
     virtual uint8_t getOpacity() const { return opacity_; }
     /// Own opacity times the displayed opacity of a parent that cascades it.
     uint8_t getDisplayedOpacity() const;
+    /// getDisplayedOpacity() for a parent whose displayed opacity is known
+    /// (a batch walking its sprites asks for each once).
+    uint8_t displayedOpacityUnder(uint8_t parentDisplayed) const;
     virtual void setColor(const Color3B& color);
     virtual const Color3B& getColor() const { return color_; }
     /// Own colour modulated by a parent that cascades its colour.
     Color3B getDisplayedColor() const;
+    /// getDisplayedColor() for a parent whose displayed colour is known.
+    Color3B displayedColorUnder(const Color3B& parentDisplayed) const;
     /// Whether children draw with this node's opacity / colour multiplied in.
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }

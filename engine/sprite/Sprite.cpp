@@ -246,9 +246,10 @@ void Sprite::updateColor() {
     colorApplied_ = true;
 }
 
-void Sprite::updateColorIfNeeded() {
-    Color4B wanted(getDisplayedColor(), getDisplayedOpacity());
-    if (!colorApplied_ || wanted != appliedColor_) updateColor();
+void Sprite::updateColorIfNeeded() { updateColorIfNeeded(Color4B(getDisplayedColor(), getDisplayedOpacity())); }
+
+void Sprite::updateColorIfNeeded(const Color4B& displayed) {
+    if (!colorApplied_ || displayed != appliedColor_) updateColor();
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {

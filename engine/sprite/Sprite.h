@@ -93,6 +93,8 @@ public:
     /// Brings the quad's colours up to the displayed colour and opacity
     /// (a cascading parent may have changed them); the batch calls it too.
     void updateColorIfNeeded();
+    /// The same, given the displayed colour and opacity.
+    void updateColorIfNeeded(const Color4B& displayed);
 
 protected:
     /// Writes the quad's colours from the displayed colour and opacity.

@@ -83,7 +83,8 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     Node::removeAllChildrenWithCleanup(cleanup);
 }
 
-void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatch, const Rect& view) {
+void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatch, const Rect& view,
+                                   const Color4B& displayed) {
     const Quad& source = sprite->getQuad();
     Vec2 bl = toBatch.apply(source.bl.position), br = toBatch.apply(source.br.position);
     Vec2 tl = toBatch.apply(source.tl.position), tr = toBatch.apply(source.tr.position);
@@ -92,8 +93,8 @@ void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatc
     float y0 = std::min(std::min(bl.y, br.y), std::min(tl.y, tr.y));
     float y1 = std::max(std::max(bl.y, br.y), std::max(tl.y, tr.y));
     if (x1 < view.getMinX() || x0 > view.getMaxX() || y1 < view.getMinY() || y0 > view.getMaxY()) return;
-    if (sprite->getDisplayedOpacity() == 0 && blendHidesClear(blend_)) return;
-    sprite->updateColorIfNeeded();
+    if (displayed.a == 0 && blendHidesClear(blend_)) return;
+    sprite->updateColorIfNeeded(displayed);
     if (quads_.empty()) {
         minX_ = x0, maxX_ = x1, minY_ = y0, maxY_ = y1;
     } else {
@@ -109,16 +110,20 @@ void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatc
 }
 
 namespace {
-// Walks a node's subtree in drawing order (children below zero first).
+// Walks a node's subtree in drawing order (children below zero first),
+// handing each node its transform to the batch and its displayed colour and
+// opacity (worked out from its parent's on the way down).
 template <class F>
-void walk(Node* node, const AffineTransform& parentToBatch, F&& emit) {
+void walk(Node* node, const AffineTransform& parentToBatch, const Color4B& parentDisplayed, F&& emit) {
     if (!node->isVisible()) return;
     AffineTransform toBatch = parentToBatch.after(node->nodeToParentTransform());
+    const Color4B displayed(node->displayedColorUnder(Color3B(parentDisplayed.r, parentDisplayed.g, parentDisplayed.b)),
+                            node->displayedOpacityUnder(parentDisplayed.a));
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) walk(children[i], toBatch, emit);
-    emit(node, toBatch);
-    for (; i < children.size(); ++i) walk(children[i], toBatch, emit);
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) walk(children[i], toBatch, displayed, emit);
+    emit(node, toBatch, displayed);
+    for (; i < children.size(); ++i) walk(children[i], toBatch, displayed, emit);
 }
 }  // namespace
 
@@ -134,11 +139,13 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
     transformBox(transform.inverted(), vx0, vy0, vx1, vy1);
     // Rounding must never cut a visible sprite: a point's worth of slack.
     const Rect view(vx0 - 1.f, vy0 - 1.f, vx1 - vx0 + 2.f, vy1 - vy0 + 2.f);
+    const Color4B displayed(getDisplayedColor(), getDisplayedOpacity());
     for (Node* child : getChildren()) {
-        walk(child, AffineTransform::identity(), [&](Node* node, const AffineTransform& toBatch) {
-            Sprite* sprite = node->asSprite();
-            if (sprite && sprite->getTexture() == texture_) appendSprite(sprite, toBatch, view);
-        });
+        walk(child, AffineTransform::identity(), displayed,
+             [&](Node* node, const AffineTransform& toBatch, const Color4B& nodeDisplayed) {
+                 Sprite* sprite = node->asSprite();
+                 if (sprite && sprite->getTexture() == texture_) appendSprite(sprite, toBatch, view, nodeDisplayed);
+             });
     }
     if (quads_.empty()) return;
     float bx0 = minX_, by0 = minY_, bx1 = maxX_, by1 = maxY_;

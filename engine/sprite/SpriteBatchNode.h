@@ -47,7 +47,8 @@ public:
 private:
     /// Adds the sprite's quad in the batch's space unless it lies wholly
     /// outside `view` (the visible box in the batch's space) or is clear.
-    void appendSprite(Sprite* sprite, const AffineTransform& toBatch, const Rect& view);
+    /// `displayed`: the sprite's displayed colour and opacity.
+    void appendSprite(Sprite* sprite, const AffineTransform& toBatch, const Rect& view, const Color4B& displayed);
     Texture2D* texture_ = nullptr;
     BlendFunc blend_ = BlendFunc::premultiplied();
     std::vector<Quad> quads_;
