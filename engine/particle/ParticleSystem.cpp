@@ -119,6 +119,20 @@ bool ParticleSystem::addParticle() {
     field(kRadialAccel)[i] = p.radialAccel;
     field(kTangentialAccel)[i] = p.tangentialAccel;
     if (p.radialAccel != 0.f || p.tangentialAccel != 0.f) ++acceleratedCount_;
+    const float speed = p.velocity.length();
+    const float size = std::max(p.size, p.size + p.deltaSize * p.timeToLive);
+    if (!births_.any) {
+        births_.any = true;
+        births_.minX = births_.maxX = p.position.x;
+        births_.minY = births_.maxY = p.position.y;
+        births_.speed = speed, births_.life = p.timeToLive, births_.size = size;
+    } else {
+        births_.minX = std::min(births_.minX, p.position.x), births_.maxX = std::max(births_.maxX, p.position.x);
+        births_.minY = std::min(births_.minY, p.position.y), births_.maxY = std::max(births_.maxY, p.position.y);
+        births_.speed = std::max(births_.speed, speed);
+        births_.life = std::max(births_.life, p.timeToLive);
+        births_.size = std::max(births_.size, size);
+    }
     return true;
 }
 
@@ -199,6 +213,7 @@ void ParticleSystem::update(float dt) {
     float* y = field(kY);
     float* vx = field(kVelocityX);
     float* vy = field(kVelocityY);
+    if (acceleratedCount_ > 0 || gravity_.x != 0.f || gravity_.y != 0.f) births_.steered = true;
     if (acceleratedCount_ == 0) {
         const Lanes ax = broadcast(gravity_.x * dt), ay = broadcast(gravity_.y * dt);
         for (size_t i = 0; i < lanes; i += kLanes) {
@@ -279,6 +294,7 @@ void ParticleSystem::update(float dt) {
             for (size_t f = 0; f < kFieldCount; ++f) fields_[f * stride_ + index] = fields_[f * stride_ + last];
     }
     particleCount_ = count;
+    if (count == 0) births_ = Births();
 }
 
 Vec2 ParticleSystem::worldOriginForDrawing() const {
@@ -330,6 +346,18 @@ bool ParticleSystem::drawnReach(float& minX, float& minY, float& maxX, float& ma
     return true;
 }
 
+bool ParticleSystem::reachBound(float& minX, float& minY, float& maxX, float& maxY) const {
+    if (!births_.any || births_.steered || positionType_ == PositionType::Free) return false;
+    // A particle moves in a straight line at its birth speed for at most
+    // its life, and its size stays between its start and end sizes; the
+    // slack covers the rounding of many small steps.
+    const float travel = births_.speed * births_.life * 1.01f + 1.f;
+    const float reach = births_.size * 0.70710678f * 1.01f + 1.f;
+    minX = births_.minX - travel - reach, maxX = births_.maxX + travel + reach;
+    minY = births_.minY - travel - reach, maxY = births_.maxY + travel + reach;
+    return true;
+}
+
 void ParticleSystem::stopSystem() {
     active_ = false;
     elapsed_ = 0.f;
@@ -342,6 +370,7 @@ void ParticleSystem::resetSystem() {
     emitCounter_ = 0.f;
     particleCount_ = 0;
     acceleratedCount_ = 0;
+    births_ = Births();
 }
 
 void ParticleSystem::onEnter() {

@@ -216,6 +216,11 @@ protected:
     /// they are drawn: a square turned by its spin reaches half its diagonal
     /// from its centre. False (and the box untouched) when there is none.
     bool drawnReach(float& minX, float& minY, float& maxX, float& maxY) const;
+    /// A box (node space) sure to hold every live particle's square, from
+    /// what the particles were born with: cheaper than `drawnReach`, and
+    /// only given (true) while no step has changed a velocity (no gravity,
+    /// radial or tangential acceleration) and positions are grouped.
+    bool reachBound(float& minX, float& minY, float& maxX, float& maxY) const;
 
     unsigned int totalParticles_ = 0;
     unsigned int particleCount_ = 0;
@@ -228,6 +233,15 @@ protected:
     // Live particles with a radial or tangential acceleration: while there
     // are none a step needs no square roots.
     unsigned int acceleratedCount_ = 0;
+    // What the particles born since the pool was last empty started with:
+    // the box of their start points, their highest speed, longest life and
+    // largest size at either end of it; `steered` once a step has changed a
+    // velocity.
+    struct Births {
+        bool any = false, steered = false;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        float speed = 0, life = 0, size = 0;
+    } births_;
 
     float duration_ = kDurationInfinity;
     float emissionRate_ = 0.f;

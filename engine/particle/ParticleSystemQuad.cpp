@@ -154,14 +154,23 @@ void ParticleSystemQuad::layOutQuads() const {
 }
 
 bool ParticleSystemQuad::maySeeAny(const Renderer& renderer, const AffineTransform& t, Rect& worldBox) const {
+    const Size& view = renderer.getDesignSize();
+    auto outOfView = [&view](float minX, float minY, float maxX, float maxY) {
+        return maxX < 0.f || maxY < 0.f || minX > view.width || minY > view.height;
+    };
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    // The bottom fire spends most of a game far below the view: the bound
+    // from what its particles were born with tells so without measuring them.
+    if (reachBound(minX, minY, maxX, maxY)) {
+        transformBox(t, minX, minY, maxX, maxY);
+        if (outOfView(minX, minY, maxX, maxY)) return false;
+    }
     if (!drawnReach(minX, minY, maxX, maxY)) return false;
     transformBox(t, minX, minY, maxX, maxY);
     // A little margin: the box must hold every vertex, whatever the rounding.
     const float margin = 0.01f;
     worldBox = Rect(minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin);
-    const Size& view = renderer.getDesignSize();
-    return !(maxX < 0.f || maxY < 0.f || minX > view.width || minY > view.height);
+    return !outOfView(minX, minY, maxX, maxY);
 }
 
 void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& transform) {
