@@ -202,6 +202,9 @@ struct DrawnGame {
     std::unique_ptr<engine::OffscreenSurface> surface;
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<GameApp> application;
+    // The read-back's room, kept: the floor and the frame measure GL, not
+    // the allocator's fresh pages.
+    std::vector<uint8_t> pixels;
     bool ready = false;
 };
 
@@ -248,7 +251,8 @@ void BM_FillRateFloor(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         game.renderer->beginFrame();
         game.renderer->endFrame();
-        benchmark::DoNotOptimize(game.surface->readPixels());
+        game.surface->readPixels(game.pixels);
+        benchmark::DoNotOptimize(game.pixels.data());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     gFloorSeconds = total / double(state.iterations());
@@ -267,7 +271,8 @@ void BM_GameFrameDrawn(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         d->drawScene();
-        benchmark::DoNotOptimize(game.surface->readPixels());
+        game.surface->readPixels(game.pixels);
+        benchmark::DoNotOptimize(game.pixels.data());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         draws = game.renderer->getDrawCallCount();
     }

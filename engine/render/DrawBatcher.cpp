@@ -104,7 +104,7 @@ void DrawBatcher::Batch::add(const Box& box) {
 }
 
 DrawBatcher::Batch& DrawBatcher::openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend,
-                                           const ScissorClip& clip) {
+                                           const ScissorClip& clip, bool opaqueLayer) {
     if (used_ == batches_.size()) batches_.emplace_back();
     Batch& b = batches_[used_++];
     b.program = program;
@@ -115,6 +115,8 @@ DrawBatcher::Batch& DrawBatcher::openBatch(GLProgram* program, Texture2D* textur
     b.indexCount = 0;
     b.boxCount = 0;
     b.opaque = false;
+    b.exactTexels = false;
+    b.opaqueLayer = opaqueLayer;
     return b;
 }
 
@@ -127,7 +129,7 @@ void DrawBatcher::dropIndices(size_t batch, size_t firstIndex, size_t indexCount
 }
 
 DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program, const Rect& view,
-                                     const ScissorClip& scissor) {
+                                     const ScissorClip& scissor, bool opaqueLayer) {
     // The source vertices the command reads.
     size_t lo = size_t(cmd.first), hi = size_t(cmd.first) + size_t(cmd.count);
     if (cmd.indices && cmd.indexedVertices > 0) {
@@ -180,13 +182,14 @@ DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program,
     for (size_t j = used_, looked = 0; j-- > 0 && looked < kLookback; ++looked) {
         Batch& b = batches_[j];
         bool sameClip = b.clip == clip || (!clip.on && within(box, b.clip.world));
-        if (b.program == program && b.texture == cmd.texture && b.blend == cmd.blend && sameClip) {
+        if (b.program == program && b.texture == cmd.texture && b.blend == cmd.blend && sameClip &&
+            b.opaqueLayer == opaqueLayer) {
             target = &b;
             break;
         }
         if (b.overlaps(box)) break;
     }
-    if (!target) target = &openBatch(program, cmd.texture, cmd.blend, clip);
+    if (!target) target = &openBatch(program, cmd.texture, cmd.blend, clip, opaqueLayer);
     target->add(box);
 
     const size_t count = size_t(cmd.count);
@@ -240,6 +243,7 @@ DrawCommand DrawBatcher::commandFor(const Batch& batch) const {
     c.indices = batch.indices.data();
     c.count = int(batch.indexCount);
     c.opaque = batch.opaque;
+    c.exactTexels = batch.exactTexels;
     return c;
 }
 

@@ -78,9 +78,11 @@ public:
     void setKeepVertices(bool keep) { keepVertices_ = keep; }
 
     /// `view` is the visible world rectangle of the current target, `clip`
-    /// the scissor the command is drawn under.
+    /// the scissor the command is drawn under. An `opaqueLayer` (a large
+    /// opaque picture) joins only batches of its own kind, so that its batch
+    /// can be drawn with blending off.
     Result add(const DrawCommand& command, GLProgram* program, const Rect& view,
-               const ScissorClip& clip = ScissorClip());
+               const ScissorClip& clip = ScissorClip(), bool opaqueLayer = false);
     bool empty() const { return used_ == 0; }
 
     /// Calls `issue(const DrawCommand&, const ScissorClip&)` for each pending
@@ -110,9 +112,12 @@ public:
     /// taken from one batch go latest first, so the others stay where
     /// their placements say.
     void dropIndices(size_t batch, size_t firstIndex, size_t indexCount);
-    /// Every fragment of the batch is opaque: its command says so
-    /// (`DrawCommand::opaque`).
-    void setOpaque(size_t batch, bool opaque) { batches_[batch].opaque = opaque; }
+    /// Every fragment of the batch is opaque, every texel lands on one pixel:
+    /// its command says so (`DrawCommand::opaque`, `exactTexels`).
+    void setFacts(size_t batch, bool opaque, bool exactTexels) {
+        batches_[batch].opaque = opaque;
+        batches_[batch].exactTexels = exactTexels;
+    }
 
 private:
     struct Box {
@@ -135,9 +140,12 @@ private:
         bool overlaps(const Box& box) const;
         void add(const Box& box);
         bool opaque = false;
+        bool exactTexels = false;
+        bool opaqueLayer = false;
     };
     DrawCommand commandFor(const Batch& batch) const;
-    Batch& openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const ScissorClip& clip);
+    Batch& openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const ScissorClip& clip,
+                     bool opaqueLayer);
 
     bool keepVertices_;
     // Grows to the largest frame and stays: `vertexCount_` are in use.

@@ -49,6 +49,10 @@ struct DrawCommand {
     /// it, so the backend may draw with blending off (the same pixels, less
     /// work). Set by the renderer on the batches it hands out.
     bool opaque = false;
+    /// Every texel lands on exactly one pixel, so nearest filtering samples
+    /// the same colours as linear; the backend may use it. Set by the
+    /// renderer on the batches it hands out.
+    bool exactTexels = false;
 
     /// A command over an interleaved array of `Vertex`.
     static DrawCommand fromVertices(const Vertex* vertices, int count, Primitive primitive,

@@ -68,6 +68,14 @@ bool worldSpan(float e0, float e1, float c0, float c1, int n, int a, int b, int 
     return hi > lo;
 }
 
+// One axis of an aligned quad (edges e0, e1, texture coordinates c0, c1 over
+// n texels) at one texel a pixel, with texel edges on pixel edges.
+bool onGrid(float e0, float e1, float c0, float c1, int n, float scale, float origin) {
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) <= 1e-3f; };
+    const float pixels = (e1 - e0) * scale, texels = std::fabs(c1 - c0) * float(n);
+    return std::fabs(pixels - texels) <= 1e-3f && whole(origin + e0 * scale) && whole(c0 * float(n));
+}
+
 // `inner` lies within `outer` (both clipped to `view`), keeping a margin of
 // `pixel` wherever inner's side is inside the view.
 bool within(const Rect& inner, const Rect& outer, const Rect& view, float pixel) {
@@ -81,32 +89,46 @@ bool within(const Rect& inner, const Rect& outer, const Rect& view, float pixel)
 }  // namespace
 
 CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* program, const GLProgram* defaultProgram,
-                                    float globalAlpha) {
+                                    float globalAlpha, const PixelGrid& grid, const Rect& view) {
     CommandOpacity facts;
-    if (globalAlpha < 1.f || program != defaultProgram) return facts;
-    if (cmd.blend != BlendFunc::premultiplied() && cmd.blend != BlendFunc::alphaNonPremultiplied()) return facts;
-    if (cmd.indices || cmd.count != 4 || cmd.primitive != Primitive::TriangleStrip) return facts;
-    const OpacityMap* map = nullptr;
-    if (cmd.texture) {
-        map = cmd.texture->getOpacityMap();
-        if (!map || !map->anyOpaque() || !cmd.texCoords) return facts;
-    }
+    if (program != defaultProgram || cmd.indices || cmd.count != 4 || cmd.primitive != Primitive::TriangleStrip)
+        return facts;
     Vec2 p[4];
     Tex2F t[4];
+    bool opaqueColours = true;
     for (int i = 0; i < 4; ++i) {
         const int v = cmd.first + i;
-        if (cmd.colors && at<Color4B>(cmd.colors, cmd.stride, v).a != 255) return facts;
+        opaqueColours = opaqueColours && (!cmd.colors || at<Color4B>(cmd.colors, cmd.stride, v).a == 255);
         p[i] = cmd.transform.apply(at<Vec2>(cmd.positions, cmd.stride, v));
         t[i] = cmd.texCoords ? at<Tex2F>(cmd.texCoords, cmd.stride, v) : Tex2F();
     }
     AlignedQuad q;
     const bool aligned = alignedQuad(p, t, q);
+    if (cmd.texture && cmd.texCoords && aligned)
+        facts.exactTexels = onGrid(q.x0, q.x1, q.uAtX0, q.uAtX1, cmd.texture->getPixelsWide(), grid.scaleX, grid.originX) &&
+                            onGrid(q.y0, q.y1, q.vAtY0, q.vAtY1, cmd.texture->getPixelsHigh(), grid.scaleY, grid.originY);
+
+    if (globalAlpha < 1.f || !opaqueColours) return facts;
+    if (cmd.blend != BlendFunc::premultiplied() && cmd.blend != BlendFunc::alphaNonPremultiplied()) return facts;
+    const OpacityMap* map = nullptr;
+    if (cmd.texture) {
+        map = cmd.texture->getOpacityMap();
+        if (!map || !map->anyOpaque() || !cmd.texCoords) return facts;
+    }
+    auto layer = [&] {
+        // Worth a batch of its own from an eighth of the target up.
+        const Rect& h = facts.hidden;
+        float w = std::min(h.getMaxX(), view.getMaxX()) - std::max(h.getMinX(), view.getMinX());
+        float ht = std::min(h.getMaxY(), view.getMaxY()) - std::max(h.getMinY(), view.getMinY());
+        facts.opaqueLayer = facts.opaque && w > 0 && ht > 0 && w * ht * 8.f >= view.size.width * view.size.height;
+        return facts;
+    };
 
     if (!map) {
         // Untextured: a plain colour.
         facts.opaque = true;
         if (aligned) facts.hides = true, facts.hidden = Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
-        return facts;
+        return layer();
     }
 
     // The texels the quad's fragments read, with the neighbour that linear
@@ -129,7 +151,7 @@ CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* pro
     if (facts.opaque) {
         facts.hides = true;
         facts.hidden = Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
-        return facts;
+        return layer();
     }
     if (wrapsU || wrapsV) return facts;
     OpacityMap::Box part = map->opaquePart(footprint);
@@ -175,12 +197,18 @@ bool OcclusionCull::apply(DrawBatcher& batcher, const Rect& view, float pixel) {
         if (hiders_.size() < kMaxHiders) hiders_.push_back(hidden);
         viewCovered = viewCovered || within(view, hidden, view, pixel);
     }
-    // A batch is opaque when every command left in it is.
+    // A batch is opaque (or exact) when every command left in it is.
     batchOpaque_.assign(batcher.batchCount(), 1);
+    batchExact_.assign(batcher.batchCount(), 1);
+    for (const Note& n : notes_) {
+        if (n.dropped) continue;
+        if (!n.facts.opaque) batchOpaque_[n.placement.batch] = 0;
+        if (!n.facts.exactTexels) batchExact_[n.placement.batch] = 0;
+    }
     for (const Note& n : notes_)
-        if (!n.dropped && !n.facts.opaque) batchOpaque_[n.placement.batch] = 0;
-    for (const Note& n : notes_)
-        if (!n.dropped && batchOpaque_[n.placement.batch]) batcher.setOpaque(n.placement.batch, true);
+        if (!n.dropped)
+            batcher.setFacts(n.placement.batch, batchOpaque_[n.placement.batch] != 0,
+                             batchExact_[n.placement.batch] != 0);
     notes_.clear();
     return viewCovered;
 }

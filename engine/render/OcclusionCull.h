@@ -18,13 +18,27 @@ struct CommandOpacity {
     /// `hidden` holds: a world rectangle the command paints wholly opaque.
     bool hides = false;
     Rect hidden;
+    /// Each texel lands on exactly one pixel (an axis-aligned quad at one
+    /// texel a pixel, on whole pixels): nearest filtering samples the same
+    /// colours as linear, at a fraction of the work.
+    bool exactTexels = false;
+    /// Opaque and large enough to be worth a batch of its own, drawn with
+    /// blending off, rather than joining see-through neighbours.
+    bool opaqueLayer = false;
+};
+
+/// How world points map to pixels of the current target.
+struct PixelGrid {
+    float scaleX = 1.f, scaleY = 1.f;
+    float originX = 0.f, originY = 0.f;
 };
 
 /// Saves filling pixels that cannot be seen. Before a flush it drops every
 /// pending command that lies wholly under the opaque part of a later one
 /// (painter's order: nothing drawn earlier shows through), and marks the
 /// batches whose every command is opaque (`DrawCommand::opaque`: a backend
-/// draws them with blending off). It also tells whether one opaque command
+/// draws them with blending off) and those whose every texel lands on one
+/// pixel (`DrawCommand::exactTexels`: sampled nearest). It also tells whether one opaque command
 /// covers the whole target, so the frame's clear can be left out.
 ///
 /// Only one-quad commands (sprites, repeated pictures) are judged: an
@@ -35,9 +49,11 @@ struct CommandOpacity {
 class OcclusionCull {
 public:
     /// The facts of `command`, drawn with `program` (its own or the default
-    /// one, `defaultProgram`) at `globalAlpha`.
+    /// one, `defaultProgram`) at `globalAlpha` onto `grid`; `view` is the
+    /// target's world rectangle.
     static CommandOpacity judge(const DrawCommand& command, const GLProgram* program,
-                                const GLProgram* defaultProgram, float globalAlpha);
+                                const GLProgram* defaultProgram, float globalAlpha, const PixelGrid& grid,
+                                const Rect& view);
 
     /// Remembers where a judged command went (`DrawBatcher::lastPlacement`).
     void note(const DrawBatcher::Placement& placement, const CommandOpacity& facts);
@@ -59,7 +75,7 @@ private:
     };
     std::vector<Note> notes_;
     std::vector<Rect> hiders_;
-    std::vector<char> batchOpaque_;
+    std::vector<char> batchOpaque_, batchExact_;
 };
 
 }  // namespace engine

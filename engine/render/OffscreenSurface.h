@@ -41,6 +41,9 @@ public:
 
     /// The whole surface as RGBA, rows from the top.
     std::vector<uint8_t> readPixels();
+    /// The same into `rgba`, whose room is kept from call to call (a frame
+    /// read back every frame allocates nothing). False without a context.
+    bool readPixels(std::vector<uint8_t>& rgba);
     /// One pixel packed as 0xRRGGBBAA, (x, y) from the top-left corner; 0 outside.
     uint32_t pixelAt(int x, int y);
     bool savePng(const std::string& path);
@@ -51,6 +54,7 @@ private:
     int height_ = 0;
     unsigned int framebuffer_ = 0;
     unsigned int colorBuffer_ = 0;
+    std::vector<uint8_t> row_;
 };
 
 }  // namespace engine

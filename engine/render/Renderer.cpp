@@ -47,18 +47,24 @@ void Renderer::draw(const DrawCommand& command) {
     GLProgram* program = command.program ? command.program : defaultProgram_;
     Rect view(0.f, 0.f, designSize_.width, designSize_.height);
     const ScissorClip clip = currentClip();
-    DrawBatcher::Result result = batcher_.add(command, program, view, clip);
+    CommandOpacity facts;
+    if (occlusionCulling_) {
+        PixelGrid grid;
+        grid.scaleX = designSize_.width > 0 ? viewport_.size.width / designSize_.width : 1.f;
+        grid.scaleY = designSize_.height > 0 ? viewport_.size.height / designSize_.height : 1.f;
+        grid.originX = viewport_.origin.x, grid.originY = viewport_.origin.y;
+        facts = OcclusionCull::judge(command, program, defaultProgram_, globalAlpha_, grid, view);
+    }
+    DrawBatcher::Result result = batcher_.add(command, program, view, clip, facts.opaqueLayer);
     if (result == DrawBatcher::Result::Full) {
         flush();
-        result = batcher_.add(command, program, view, clip);
+        result = batcher_.add(command, program, view, clip, facts.opaqueLayer);
     }
     if (result == DrawBatcher::Result::Culled) {
         ++culled_;
         return;
     }
-    if (result == DrawBatcher::Result::Batched && occlusionCulling_)
-        occlusion_.note(batcher_.lastPlacement(),
-                        OcclusionCull::judge(command, program, defaultProgram_, globalAlpha_));
+    if (result == DrawBatcher::Result::Batched && occlusionCulling_) occlusion_.note(batcher_.lastPlacement(), facts);
     vertices_ += static_cast<unsigned long>(command.count);
     if (result == DrawBatcher::Result::TooLarge) {
         flush();

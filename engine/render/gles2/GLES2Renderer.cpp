@@ -61,6 +61,7 @@ void GLES2Renderer::abandonContext() {
     // The names died with the context; deleting them now would hit whatever
     // context is current, maybe the new one that reuses the same names.
     abandoned_ = true;
+    nearestNow_.clear();
     framebuffers_.clear();
     ownTextures_.clear();
     fromFiles_.clear();
@@ -202,6 +203,7 @@ GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
     }
     if (!texture->getSourceFile().empty()) fromFiles_[name] = {texture, frame_};
     if (fresh || texture->isParamsDirty()) {
+        nearestNow_.erase(name);
         const TexParams& p = texture->getTexParameters();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(p.minFilter));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(p.magFilter));
@@ -210,6 +212,18 @@ GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
     }
     texture->clearDirty();
     return name;
+}
+
+void GLES2Renderer::sampleNearest(GLuint name, const Texture2D& texture, bool nearest) {
+    // Each texel on one pixel: nearest reads one texel where linear reads
+    // four and weighs them, for the same colour.
+    const TexParams& p = texture.getTexParameters();
+    nearest = nearest && (p.minFilter == gl::kLinear || p.magFilter == gl::kLinear);
+    if (nearest == (nearestNow_.count(name) != 0)) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GLint(p.minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GLint(p.magFilter));
+    if (nearest) nearestNow_.insert(name);
+    else nearestNow_.erase(name);
 }
 
 void GLES2Renderer::onDraw(const DrawCommand& cmd) {
@@ -223,7 +237,8 @@ void GLES2Renderer::onDraw(const DrawCommand& cmd) {
     state_.programUniforms(program->getProgram(), program->getMvpLocation(), mvp,
                            program->getColorScaleLocation(), globalAlpha_, program->getTextureLocation());
 
-    prepareTexture(cmd.texture ? cmd.texture : white_);
+    Texture2D* texture = cmd.texture ? cmd.texture : white_;
+    sampleNearest(prepareTexture(texture), *texture, cmd.exactTexels);
     // Opaque fragments replace what lies below: llvmpipe (and many GPUs)
     // fill far faster without blending, with the same pixels.
     state_.blendFunc(cmd.opaque ? BlendFunc::disabled() : cmd.blend);

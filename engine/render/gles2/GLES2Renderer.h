@@ -48,6 +48,10 @@ private:
         unsigned long frame;
     };
     std::map<GLuint, Drawn> fromFiles_;
+    // Textures whose GL filter is nearest for now in place of their own
+    // linear one (an exact-texel draw).
+    std::set<GLuint> nearestNow_;
+    void sampleNearest(GLuint name, const Texture2D& texture, bool nearest);
     unsigned long frame_ = 0;
     bool abandoned_ = false;
 };

@@ -165,16 +165,29 @@ void OffscreenSurface::attachToDirector(float contentScaleFactor) {
 
 std::vector<uint8_t> OffscreenSurface::readPixels() {
     std::vector<uint8_t> out;
-    if (!makeCurrent()) return out;
-    std::vector<uint8_t> bottomUp(size_t(width_) * size_t(height_) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    out.resize(bottomUp.size());
-    size_t rowBytes = size_t(width_) * 4;
-    for (int row = 0; row < height_; ++row)
-        std::memcpy(out.data() + size_t(row) * rowBytes, bottomUp.data() + size_t(height_ - 1 - row) * rowBytes,
-                    rowBytes);
+    readPixels(out);
     return out;
+}
+
+bool OffscreenSurface::readPixels(std::vector<uint8_t>& out) {
+    if (!makeCurrent()) {
+        out.clear();
+        return false;
+    }
+    const size_t rowBytes = size_t(width_) * 4;
+    out.resize(rowBytes * size_t(height_));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // GL reads from the bottom row up; turn the rows over in place.
+    row_.resize(rowBytes);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = out.data() + size_t(top) * rowBytes;
+        uint8_t* b = out.data() + size_t(bottom) * rowBytes;
+        std::memcpy(row_.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row_.data(), rowBytes);
+    }
+    return true;
 }
 
 uint32_t OffscreenSurface::pixelAt(int x, int y) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "engine/render/OcclusionCull.h"
 #include "engine/render/OpacityMap.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 #include "engine/sprite/Sprite.h"
@@ -70,6 +72,39 @@ TEST(OpacityMapTest, CellsTellWhichPartsAreOpaque) {
     EXPECT_EQ(part.y1 - part.y0, 8);
 }
 
+TEST(OcclusionCullJudge, ExactTexelsOnlyAtOneTexelAPixelOnWholePixels) {
+    GLProgram* program = ShaderCache::getInstance()->programForKey(kShaderPositionTextureColor);
+    RefPtr<Texture2D> texture(Texture2D::createWithPixels(std::vector<uint8_t>(16 * 8 * 4, 255), 16, 8));
+    PixelGrid twice;  // hd: two pixels a point
+    twice.scaleX = twice.scaleY = 2.f;
+    struct Case {
+        const char* what;
+        float x, y, width, height;
+        PixelGrid grid;
+        bool exact;
+    } cases[] = {
+        {"1:1 on whole pixels", 10, 20, 16, 8, PixelGrid(), true},
+        {"hd, half points", 10.5f, 20.5f, 8, 4, twice, true},
+        {"half a pixel off", 10.5f, 20, 16, 8, PixelGrid(), false},
+        {"stretched", 10, 20, 32, 8, PixelGrid(), false},
+        {"hd at 1:1 in points", 10, 20, 16, 8, twice, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2 corners[4] = {{c.x, c.y}, {c.x + c.width, c.y}, {c.x, c.y + c.height}, {c.x + c.width, c.y + c.height}};
+        const Tex2F uvs[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        DrawCommand cmd;
+        cmd.texture = texture.get();
+        cmd.positions = corners;
+        cmd.texCoords = uvs;
+        cmd.count = 4;
+        CommandOpacity facts = OcclusionCull::judge(cmd, program, program, 1.f, c.grid, Rect(0, 0, 320, 480));
+        EXPECT_EQ(facts.exactTexels, c.exact);
+        EXPECT_TRUE(facts.opaque);
+        EXPECT_FALSE(facts.opaqueLayer);  // far smaller than an eighth of the frame
+    }
+}
+
 class OcclusionCullTest : public GLRenderTest {
 protected:
     // The frame drawn with the pass, then without; both read back.
@@ -131,6 +166,27 @@ TEST_F(OcclusionCullTest, WhatAnOpaquePictureCoversIsNotDrawn) {
     over->setTexture(Sprite::create("glass.png")->getTexture());
     drawBoth(root.get(), with, without);
     EXPECT_EQ(with, 2u);
+    expectSamePixels();
+}
+
+TEST_F(OcclusionCullTest, ALargeOpaquePictureIsABatchOfItsOwn) {
+    // One texture, a large opaque square (with a margin, as the sheets pad
+    // their pieces, since filtering reads a texel beyond) and a round dot.
+    writePng(fixturePath("sheet.png"), 64, 64, [](int x, int y) {
+        if (x < 52) return Color4B(30, 160, 30, 255);
+        int dx = x - 56, dy = y - 8;
+        return dx * dx + dy * dy < 36 ? Color4B(250, 250, 0, 255) : Color4B(0, 0, 0, 0);
+    });
+    RefPtr<Node> root(Node::create());
+    Sprite* ground = addSprite(root.get(), "sheet.png", 0, 0);
+    ground->setTextureRect(Rect(0, 0, 48, 64));
+    ground->setScale(7.f);  // 336 x 448 points
+    Sprite* dot = addSprite(root.get(), "sheet.png", 150, 200);
+    dot->setTextureRect(Rect(48, 0, 16, 16));
+    unsigned with = 0, without = 0;
+    drawBoth(root.get(), with, without);
+    EXPECT_EQ(without, 1u);  // joined, and blended
+    EXPECT_EQ(with, 2u);     // the ground alone, blending off
     expectSamePixels();
 }
 
