@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -120,6 +121,12 @@ DrawBatcher::Batch& DrawBatcher::openBatch(GLProgram* program, Texture2D* textur
     return b;
 }
 
+void DrawBatcher::takeOver(Batch& batch, Texture2D* texture, const Tex2F& white) {
+    batch.texture = texture;
+    if (!keepVertices_) return;
+    for (uint16_t i : batch.indices) vertices_[i].texCoord = white;
+}
+
 void DrawBatcher::dropIndices(size_t batch, size_t firstIndex, size_t indexCount) {
     Batch& b = batches_[batch];
     b.indexCount -= std::min(indexCount, b.indexCount);
@@ -178,14 +185,30 @@ DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program,
 
     // The latest pending batch of the same state, unless something drawn
     // after it lies under this command.
+    // An untextured colour joins a batch whose texture has a white texel,
+    // drawn from that texel; a texture with one takes over a colour batch.
     Batch* target = nullptr;
+    Tex2F white;
+    bool fromWhite = false;
+    const bool ownWhite = cmd.texture && cmd.texture->getWhiteTexel(white);
     for (size_t j = used_, looked = 0; j-- > 0 && looked < kLookback; ++looked) {
         Batch& b = batches_[j];
         bool sameClip = b.clip == clip || (!clip.on && within(box, b.clip.world));
-        if (b.program == program && b.texture == cmd.texture && b.blend == cmd.blend && sameClip &&
-            b.opaqueLayer == opaqueLayer) {
-            target = &b;
-            break;
+        if (b.program == program && b.blend == cmd.blend && sameClip && b.opaqueLayer == opaqueLayer) {
+            if (b.texture == cmd.texture) {
+                target = &b;
+                break;
+            }
+            if (!cmd.texture && b.texture && b.texture->getWhiteTexel(white)) {
+                target = &b;
+                fromWhite = true;
+                break;
+            }
+            if (ownWhite && !b.texture) {
+                target = &b;
+                takeOver(b, cmd.texture, white);
+                break;
+            }
         }
         if (b.overlaps(box)) break;
     }
@@ -213,7 +236,9 @@ DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program,
         const Vec2& p = at<Vec2>(cmd.positions, cmd.stride, lo + i);
         v.position = Vec2(t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty);
         v.color = cmd.colors ? at<Color4B>(cmd.colors, cmd.stride, lo + i) : Color4B(255, 255, 255, 255);
-        v.texCoord = cmd.texCoords ? at<Tex2F>(cmd.texCoords, cmd.stride, lo + i) : Tex2F(0.f, 0.f);
+        v.texCoord = fromWhite      ? white
+                     : cmd.texCoords ? at<Tex2F>(cmd.texCoords, cmd.stride, lo + i)
+                                     : Tex2F(0.f, 0.f);
     }
 
     std::vector<uint16_t>& out = target->indices;

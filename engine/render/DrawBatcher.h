@@ -52,11 +52,14 @@ struct ScissorClip {
 /// boxes of its commands (a few, merged when there are more), so a command
 /// may pass a batch whose commands all lie beside it even when their joint
 /// box does not. A command that lies wholly inside its scissor needs none,
-/// and joins batches as if there were none. A command that cannot be seen
-/// (all of it outside the view or the scissor, no area, or fully
-/// transparent under a blend that then adds nothing) is dropped. `flush`
-/// hands the batches out in order as commands over one shared vertex array,
-/// with the identity transform, each with its scissor.
+/// and joins batches as if there were none. An untextured colour joins a
+/// batch whose texture has a white texel (a picture sheet's white square),
+/// and draws from that texel, which shows its plain colour; a command of
+/// such a texture likewise takes over an untextured batch. A command that
+/// cannot be seen (all of it outside the view or the scissor, no area, or
+/// fully transparent under a blend that then adds nothing) is dropped.
+/// `flush` hands the batches out in order as commands over one shared
+/// vertex array, with the identity transform, each with its scissor.
 ///
 /// Used by `Renderer`; main thread only.
 class DrawBatcher {
@@ -146,6 +149,9 @@ private:
     DrawCommand commandFor(const Batch& batch) const;
     Batch& openBatch(GLProgram* program, Texture2D* texture, const BlendFunc& blend, const ScissorClip& clip,
                      bool opaqueLayer);
+    // An untextured batch is drawn with `texture` from now on, its vertices
+    // from the texture's white texel.
+    void takeOver(Batch& batch, Texture2D* texture, const Tex2F& white);
 
     bool keepVertices_;
     // Grows to the largest frame and stays: `vertexCount_` are in use.

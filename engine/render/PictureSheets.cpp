@@ -25,6 +25,7 @@ void PictureSheets::reset() {
     indexPath_.clear();
     indexDir_.clear();
     pieces_.clear();
+    whites_.clear();
 }
 
 void PictureSheets::load(const std::string& indexPath) {
@@ -54,17 +55,31 @@ void PictureSheets::load(const std::string& indexPath) {
             ++skipped;
             continue;
         }
-        pieces_[name] = Piece{sheet, Rect(x, y, w, h)};
+        if (name == "white") whites_[sheet] = Rect(x, y, w, h);
+        else pieces_[name] = Piece{sheet, Rect(x, y, w, h)};
     }
     if (skipped) logWarning("PictureSheets: %d lines of %s are not usable; those pictures draw from their own files",
                             skipped, indexPath.c_str());
 }
 
+void PictureSheets::loadCurrent() {
+    std::string index = FileUtils::getInstance()->fullPathForFilename(kIndexFile);
+    if (!loaded_ || index != indexPath_) load(index);
+}
+
+const Rect* PictureSheets::whiteSquareOf(const std::string& sheetFile) {
+    if (sheetFile.empty() || sheetFile.find('/') != std::string::npos) return nullptr;
+    loadCurrent();
+    auto it = whites_.find(sheetFile);
+    if (it == whites_.end()) return nullptr;
+    if (directoryOf(FileUtils::getInstance()->fullPathForFilename(sheetFile)) != indexDir_) return nullptr;
+    return &it->second;
+}
+
 const PictureSheets::Piece* PictureSheets::find(const std::string& file) {
     if (file.empty() || file.find('/') != std::string::npos) return nullptr;
     FileUtils* files = FileUtils::getInstance();
-    std::string index = files->fullPathForFilename(kIndexFile);
-    if (!loaded_ || index != indexPath_) load(index);
+    loadCurrent();
     if (pieces_.empty()) return nullptr;
     auto it = pieces_.find(file);
     if (it == pieces_.end()) return nullptr;

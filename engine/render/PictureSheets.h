@@ -15,6 +15,10 @@ namespace engine {
 ///
 ///     sheet sheet-play.png 1024 1002
 ///     background.png 66 0 360 880
+///     white 400 0 2 2
+///
+/// ("white": a square of opaque white in that sheet, which untextured
+/// colours sample to join the sheet's draw calls.)
 ///
 /// A picture is drawn from its sheet when the index is found where the
 /// picture itself is found (so a folder of other pictures earlier on the
@@ -38,16 +42,22 @@ public:
     /// a picture of its own. The index is read on first use and again when
     /// the search path finds another one.
     const Piece* find(const std::string& file);
+    /// The white square of the sheet whose picture is `sheetFile` (points,
+    /// y down from its top), or nullptr.
+    const Rect* whiteSquareOf(const std::string& sheetFile);
     /// Forgets the index (read again on the next `find`).
     void reset();
 
 private:
     PictureSheets() = default;
     void load(const std::string& indexPath);
+    // Reads the index the search path finds now, unless it is read already.
+    void loadCurrent();
     std::string indexPath_;
     std::string indexDir_;
     bool loaded_ = false;
     std::unordered_map<std::string, Piece> pieces_;
+    std::unordered_map<std::string, Rect> whites_;
 };
 
 }  // namespace engine

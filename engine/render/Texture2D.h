@@ -47,6 +47,19 @@ public:
         return pixelsDirty_ && partlyDirty_;
     }
 
+    /// A texture coordinate whose texel and neighbours are opaque white (a
+    /// picture sheet's white square): an untextured colour drawn with this
+    /// texture there shows its plain colour, so it can join the texture's
+    /// draw calls. False when the texture has none.
+    void setWhiteTexel(const Tex2F& uv) {
+        whiteTexel_ = uv;
+        hasWhiteTexel_ = true;
+    }
+    bool getWhiteTexel(Tex2F& uv) const {
+        uv = whiteTexel_;
+        return hasWhiteTexel_;
+    }
+
     /// The picture file the pixels were decoded from (set by TextureCache);
     /// empty for textures made in memory.
     void setSourceFile(const std::string& path) { sourceFile_ = path; }
@@ -115,6 +128,8 @@ private:
     unsigned int name_ = 0;
     bool pixelsDirty_ = true;
     bool paramsDirty_ = true;
+    bool hasWhiteTexel_ = false;
+    Tex2F whiteTexel_;
     // Only the rows [dirtyRowsBegin_, dirtyRowsEnd_) are dirty.
     bool partlyDirty_ = false;
     int dirtyRowsBegin_ = 0;

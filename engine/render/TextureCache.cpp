@@ -10,6 +10,7 @@
 #include "engine/render/PictureLoad.h"
 #include "engine/render/PictureSheets.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -67,6 +68,11 @@ Texture2D* TextureCache::keepDecoded(const std::string& file, const std::string&
         return nullptr;
     }
     texture->setSourceFile(key);
+    // A sheet's white square, at its middle.
+    if (const Rect* white = PictureSheets::getInstance()->whiteSquareOf(file)) {
+        const float scale = Director::getInstance()->getContentScaleFactor();
+        texture->setWhiteTexel(Tex2F(white->getMidX() * scale / float(w), white->getMidY() * scale / float(h)));
+    }
     addTexture(texture, key);
     return texture;
 }

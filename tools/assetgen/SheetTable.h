@@ -21,6 +21,9 @@ inline constexpr int kSheetMaxSize = 1024;
 /// Points left around each picture, filled with its edge pixels so linear
 /// filtering at its border never reaches a neighbour.
 inline constexpr int kSheetPadding = 2;
+/// Points per side of each sheet's square of opaque white ("white" in the
+/// index), which untextured colours sample to join the sheet's draw calls.
+inline constexpr int kSheetWhiteSize = 2;
 
 struct SheetSpec {
     const char* file;  ///< the sheet's picture, e.g. "sheet-play.png"

@@ -47,7 +47,16 @@ bool SheetWriter::write(const std::string& dir, int scale, const FontLibrary& fo
             placed.push_back(piece);
         }
         if (placed.empty()) continue;
-        int width = 0;
+        // A square of white for untextured colours drawn with the sheet.
+        int whiteX = 0, whiteY = 0;
+        if (!skyline.place(kSheetWhiteSize + 2 * kSheetPadding, kSheetWhiteSize + 2 * kSheetPadding, kSheetMaxSize,
+                           whiteX, whiteY)) {
+            std::fprintf(stderr, "assetgen: no room for the white square in %s\n", sheet->file);
+            return false;
+        }
+        whiteX += kSheetPadding;
+        whiteY += kSheetPadding;
+        int width = whiteX + kSheetWhiteSize + kSheetPadding;
         for (const Piece& p : placed) width = std::max(width, p.x + p.picture->width + kSheetPadding);
         const int height = skyline.height();
 
@@ -74,6 +83,20 @@ bool SheetWriter::write(const std::string& dir, int scale, const FontLibrary& fo
             cairo_restore(cr);
             index << p.picture->name << " " << p.x << " " << p.y << " " << p.picture->width << " "
                   << p.picture->height << "\n";
+        }
+        {
+            // White through its padding, so filtering anywhere inside reads white.
+            cairo_t* cr = canvas.cr();
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            const double pad = kSheetPadding * scale;
+            cairo_rectangle(cr, whiteX * scale - pad, whiteY * scale - pad, kSheetWhiteSize * scale + 2 * pad,
+                            kSheetWhiteSize * scale + 2 * pad);
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            index << "white " << whiteX << " " << whiteY << " " << kSheetWhiteSize << " " << kSheetWhiteSize << "\n";
         }
         if (!canvas.writePng(dir + sheet->file)) return false;
     }

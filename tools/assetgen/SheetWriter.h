@@ -12,7 +12,10 @@ class FontLibrary;
 ///
 ///     sheet sheet-play.png 1024 1002
 ///     background.png 66 0 360 880
+///     white 400 0 2 2
 ///
+/// ("white": a square of opaque white, padding included, for untextured
+/// colours drawn with the sheet.)
 /// A picture keeps its own file as well (for tools and tests); the game
 /// draws it from its sheet. Places are chosen in points, so the hd set's
 /// sheets are the same layout at twice the pixels.

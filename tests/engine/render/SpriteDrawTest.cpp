@@ -412,4 +412,47 @@ TEST_F(SpriteDrawTest, APackedPictureIsDrawnFromItsSheet) {
     EXPECT_TRUE(colorNear(pixelAtPoint(50, 50), rgba(0, 0, 255)));
 }
 
+TEST_F(SpriteDrawTest, ColourLayersJoinASheetThroughItsWhiteSquare) {
+    // A red piece and a 2x2 white square in one sheet.
+    writePng(fixturePath("sheet-white.png"), 8, 4,
+             [](int x, int) { return x < 4 ? Color4B(255, 0, 0, 255) : Color4B(255, 255, 255, 255); });
+    writeSolidPng(fixturePath("red.png"), 4, 4, Color4B(255, 0, 0, 255));
+    writeFile(fixturePath("picture-sheets.txt"), "sheet sheet-white.png 8 4\nred.png 0 0 4 4\nwhite 5 1 2 2\n");
+    TextureCache::getInstance()->removeAllTextures();
+
+    // A dim layer over a picture, a picture over the layer: painter's order
+    // in one draw call, each pixel its plain blend.
+    RefPtr<Node> root(Node::create());
+    Sprite* under = Sprite::create("red.png");
+    under->setScale(5.f);
+    under->setPosition(50, 50);
+    root->addChild(under);
+    LayerColor* dim = LayerColor::create(Color4B(0, 0, 128, 128), 320, 200);
+    root->addChild(dim);
+    Sprite* over = Sprite::create("red.png");
+    over->setScale(5.f);
+    over->setPosition(100, 50);
+    root->addChild(over);
+    LayerColor* alone = LayerColor::create(Color4B(0, 255, 0, 255), 20, 20);
+    alone->setPosition(200, 300);
+    root->addChild(alone);
+    EXPECT_EQ(drawFrame(root.get()), 1u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(50, 50), rgba(127, 0, 64), 1));   // red under half-dark blue
+    EXPECT_TRUE(colorNear(pixelAtPoint(100, 50), rgba(255, 0, 0), 0));  // red over it
+    EXPECT_TRUE(colorNear(pixelAtPoint(150, 50), rgba(0, 0, 64), 1));    // the layer on black
+    EXPECT_TRUE(colorNear(pixelAtPoint(210, 310), rgba(0, 255, 0), 0));
+
+    // A colour first: the sheet's picture takes its batch over.
+    RefPtr<Node> first(Node::create());
+    LayerColor* back = LayerColor::create(Color4B(0, 255, 0, 255), 40, 40);
+    first->addChild(back);
+    Sprite* top = Sprite::create("red.png");
+    top->setScale(5.f);
+    top->setPosition(20, 20);
+    first->addChild(top);
+    EXPECT_EQ(drawFrame(first.get()), 1u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(2, 38), rgba(0, 255, 0), 0));
+    EXPECT_TRUE(colorNear(pixelAtPoint(20, 20), rgba(255, 0, 0), 0));
+}
+
 }  // namespace
