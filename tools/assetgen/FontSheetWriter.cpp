@@ -86,6 +86,18 @@ std::string moved(const Font& font, const std::string& sheetFile, int sheetWidth
     return out.str();
 }
 
+// Calls `draw` with the font's own page; false (with a message) when it
+// does not read.
+template <class F>
+bool withPage(const std::string& dir, const Font& font, F&& draw) {
+    cairo_surface_t* page = cairo_image_surface_create_from_png((dir + font.page).c_str());
+    const bool ok = cairo_surface_status(page) == CAIRO_STATUS_SUCCESS;
+    if (ok) draw(page);
+    else std::fprintf(stderr, "assetgen: cannot read %s%s\n", dir.c_str(), font.page.c_str());
+    cairo_surface_destroy(page);
+    return ok;
+}
+
 // Pixels per side that a sheet never passes (what every OpenGL ES 2.0
 // phone holds in one texture).
 constexpr int kMaxSheetPixels = 2048;
@@ -137,16 +149,11 @@ bool packPages(const std::string& dir, std::vector<Font>& fonts) {
     bool ok = true;
     for (const Font& f : fonts) {
         if (!f.placed) continue;
-        cairo_surface_t* page = cairo_image_surface_create_from_png((dir + f.page).c_str());
-        if (cairo_surface_status(page) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "assetgen: cannot read %s%s\n", dir.c_str(), f.page.c_str());
-            ok = false;
-        } else {
-            cairo_set_source_surface(cr, page, f.x, f.y);
-            cairo_rectangle(cr, f.x, f.y, f.usedWidth, f.usedHeight);
-            cairo_fill(cr);
-        }
-        cairo_surface_destroy(page);
+        ok = withPage(dir, f, [&](cairo_surface_t* page) {
+                 cairo_set_source_surface(cr, page, f.x, f.y);
+                 cairo_rectangle(cr, f.x, f.y, f.usedWidth, f.usedHeight);
+                 cairo_fill(cr);
+             }) && ok;
     }
     cairo_destroy(cr);
     if (ok && cairo_surface_write_to_png(sheet, (dir + FontSheetWriter::kSheetFile).c_str()) != CAIRO_STATUS_SUCCESS) {
@@ -258,19 +265,14 @@ bool placeOnPictureSheet(const std::string& dir, int scale, std::vector<Font>& f
     bool ok = true;
     for (const Font& f : fonts) {
         if (!f.onPictureSheet) continue;
-        cairo_surface_t* page = cairo_image_surface_create_from_png((dir + f.page).c_str());
-        if (cairo_surface_status(page) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "assetgen: cannot read %s%s\n", dir.c_str(), f.page.c_str());
-            ok = false;
-        } else {
-            for (const Glyph& g : f.glyphs) {
-                if (g.width <= 0 || g.height <= 0) continue;
-                cairo_set_source_surface(cr, page, g.newX - g.x, g.newY - g.y);
-                cairo_rectangle(cr, g.newX, g.newY, g.width, g.height);
-                cairo_fill(cr);
-            }
-        }
-        cairo_surface_destroy(page);
+        ok = withPage(dir, f, [&](cairo_surface_t* page) {
+                 for (const Glyph& g : f.glyphs) {
+                     if (g.width <= 0 || g.height <= 0) continue;
+                     cairo_set_source_surface(cr, page, g.newX - g.x, g.newY - g.y);
+                     cairo_rectangle(cr, g.newX, g.newY, g.width, g.height);
+                     cairo_fill(cr);
+                 }
+             }) && ok;
     }
     cairo_destroy(cr);
     cairo_surface_destroy(sheet);
