@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/input/Touch.h"
@@ -32,6 +33,56 @@ TEST(Node, AnchorPositionScaleAndClockwiseRotation) {
     n->setScale(1.f);
     n->setRotation(90.f);  // clockwise: +x of the node points down
     expectNear(n->convertToWorldSpace(Vec2(100, 25)), Vec2(200, 50));
+}
+
+// A node keeps its transform between frames; every setter of what the
+// transform is made of must bring it up to date. Each row changes one thing
+// on a node whose transform was already asked for, and the answer must be
+// the one a node built with that setting from the start gives.
+TEST(Node, TheKeptTransformFollowsEverySetter) {
+    struct Row {
+        const char* what;
+        void (*change)(Node*);
+    };
+    const Row rows[] = {
+        {"position", [](Node* n) { n->setPosition(Vec2(-7, 12.5f)); }},
+        {"anchor", [](Node* n) { n->setAnchorPoint(Vec2(0.25f, 1)); }},
+        {"content size", [](Node* n) { n->setContentSize(Size(90, 10)); }},
+        {"scale", [](Node* n) { n->setScale(1.5f); }},
+        {"scale x and y", [](Node* n) { n->setScale(2, 0.5f); }},
+        {"scale x", [](Node* n) { n->setScaleX(-1); }},
+        {"scale y", [](Node* n) { n->setScaleY(3); }},
+        {"rotation", [](Node* n) { n->setRotation(33); }},
+        {"anchor ignored", [](Node* n) { n->ignoreAnchorPointForPosition(true); }},
+    };
+    auto made = [](Node* n) {
+        n->setContentSize(Size(40, 20));
+        n->setAnchorPoint(Vec2(0.5f, 0.5f));
+        n->setPosition(Vec2(100, 50));
+        n->setRotation(10);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Node* asked = Node::create();
+        made(asked);
+        asked->nodeToParentTransform();
+        row.change(asked);
+        Node* fresh = Node::create();
+        made(fresh);
+        row.change(fresh);
+        const AffineTransform& a = asked->nodeToParentTransform();
+        const AffineTransform b = fresh->nodeToParentTransform();
+        EXPECT_EQ(a.a, b.a);
+        EXPECT_EQ(a.b, b.b);
+        EXPECT_EQ(a.c, b.c);
+        EXPECT_EQ(a.d, b.d);
+        EXPECT_EQ(a.tx, b.tx);
+        EXPECT_EQ(a.ty, b.ty);
+    }
+    // Setting the same position again keeps it, down to the sign of a zero.
+    Node* n = Node::create();
+    n->setPosition(Vec2(-0.f, 0));
+    EXPECT_TRUE(std::signbit(n->getPositionX()));
 }
 
 TEST(Node, IgnoringTheAnchorPlacesTheBottomLeftCorner) {

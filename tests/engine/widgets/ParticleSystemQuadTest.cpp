@@ -192,4 +192,46 @@ TEST_F(ParticleCountPixels, TheDrawnParticlesFollowTheRateOverTime) {
     AutoreleasePool::getInstance().drain();
 }
 
+// Out of sight, a system may be passed over by a bound worked out from
+// what its particles were born with; the bound must hold every particle's
+// square through all of its life, and is not given once anything steers
+// the particles.
+class ReachProbe : public ParticleSystemQuad {
+public:
+    static ReachProbe* make() {
+        auto* s = new ReachProbe();
+        s->initWithTotalParticles(100);
+        s->autorelease();
+        return s;
+    }
+    using ParticleSystem::drawnReach;
+    using ParticleSystem::reachBound;
+};
+
+TEST(ParticleSystemQuad, TheBoundFromBirthsHoldsEveryParticleAllItsLife) {
+    ReachProbe* fire = ReachProbe::make();
+    // The bottom fire's kind (fast, turning, short-lived), with no
+    // spread in speed and life, so the particles reach the bound's edge.
+    fire->setEmissionRate(200), fire->setLife(0.5f);
+    fire->setAngle(90), fire->setAngleVar(60), fire->setSpeed(100);
+    fire->setSourcePosition(Vec2(160, -15));
+    fire->setStartSize(20), fire->setEndSize(20);
+    fire->setStartSpinVar(180), fire->setEndSpin(90);
+    for (int step = 0; step < 240; ++step) {
+        fire->update(step % 5 ? 1.f / 60 : 0.1f);
+        float x0, y0, x1, y1, bx0, by0, bx1, by1;
+        if (!fire->drawnReach(x0, y0, x1, y1)) continue;
+        ASSERT_TRUE(fire->reachBound(bx0, by0, bx1, by1));
+        EXPECT_LE(bx0, x0);
+        EXPECT_LE(by0, y0);
+        EXPECT_GE(bx1, x1);
+        EXPECT_GE(by1, y1);
+    }
+    float b[4];
+    fire->setGravity(Vec2(0, -10));
+    fire->update(1.f / 60);
+    EXPECT_FALSE(fire->reachBound(b[0], b[1], b[2], b[3]));
+    AutoreleasePool::getInstance().drain();
+}
+
 }  // namespace

@@ -238,6 +238,65 @@ TEST(ParticleSystem, TheSameSeedGivesTheSameParticles) {
     EXPECT_EQ(firstX(), firstX());
 }
 
+// Particles are stepped several at a time; each must come out bit for bit
+// as it would alone, whatever its neighbours (spun, pulled towards the
+// origin, shrinking to nothing, dying at other times) and wherever it sits
+// in the pool (a pool of seven leaves a short last group).
+TEST(ParticleSystem, AParticleStepsExactlyAsItWouldAlone) {
+    constexpr unsigned int kCount = 7;
+    auto setUp = [](ParticleSystem* s) {
+        s->setGravity(Vec2(3, -40));
+        s->setSpeed(60), s->setSpeedVar(50);
+        s->setAngleVar(180);
+        s->setPosVar(Vec2(30, 20));
+        s->setLife(0.5f), s->setLifeVar(0.4f);
+        s->setStartSize(20), s->setStartSizeVar(10), s->setEndSize(0), s->setEndSizeVar(5);
+        s->setStartSpin(0), s->setStartSpinVar(90), s->setEndSpin(45);
+        s->setStartColorVar(Color4F(0.5f, 0.5f, 0.5f, 0.5f));
+        s->setEndColor(Color4F(0.2f, 0.4f, 0.6f, 0));
+        s->setRadialAccel(0), s->setRadialAccelVar(40);
+    };
+    ParticleSystem* pool = makeSystem(kCount, 0.f, 1.f);
+    setUp(pool);
+    ParticleSystem* alone[kCount];
+    for (unsigned int i = 0; i < kCount; ++i) {
+        alone[i] = makeSystem(1, 0.f, 1.f);
+        setUp(alone[i]);
+        // Some particles are pulled, some are not.
+        for (ParticleSystem* s : {pool, alone[i]}) {
+            s->setRadialAccelVar(i % 2 ? 40.f : 0.f);
+            ParticleSystem::setRandomSeed(100 + i);
+            ASSERT_TRUE(s->addParticle());
+        }
+    }
+    auto same = [](const Particle& a, const Particle& b) {
+        return a.position == b.position && a.velocity == b.velocity && a.size == b.size &&
+               a.rotation == b.rotation && a.timeToLive == b.timeToLive && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+    };
+    const float steps[] = {kFrame, kFrame, 0.f, 0.05f, kFrame, 0.001f, 0.1f};
+    for (int step = 0; step < 60; ++step) {
+        const float dt = steps[step % 7];
+        pool->update(dt);
+        for (ParticleSystem* s : alone) s->update(dt);
+        unsigned int living = 0;
+        for (ParticleSystem* s : alone) living += s->getParticleCount();
+        ASSERT_EQ(pool->getParticleCount(), living) << "step " << step;
+        // The pool's order changes as particles die: find each by its spin rate.
+        for (unsigned int k = 0; k < pool->getParticleCount(); ++k) {
+            const Particle p = pool->getParticle(k);
+            bool found = false;
+            for (ParticleSystem* s : alone)
+                if (s->getParticleCount() && s->getParticle(0).deltaRotation == p.deltaRotation)
+                    found = same(p, s->getParticle(0));
+            EXPECT_TRUE(found) << "step " << step << ", particle " << k;
+        }
+    }
+    EXPECT_EQ(pool->getParticleCount(), 0u);
+    pool->release();
+    for (ParticleSystem* s : alone) s->release();
+}
+
 class ParticlesOnStage : public skykick::test::StageFixture {};
 
 TEST_F(ParticlesOnStage, RunsItselfOnStageAndKeepsParticlesInTheNodesSpace) {
