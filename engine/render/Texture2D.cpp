@@ -46,6 +46,7 @@ void Texture2D::updatePixels(std::vector<uint8_t> rgba) {
     pixelsDirty_ = true;
     partlyDirty_ = false;
     opacity_.reset();
+    opacityUnknown_ = true;
 }
 
 void Texture2D::updatePixelRect(int x, int y, int width, int height, const uint8_t* rgba) {
@@ -64,10 +65,11 @@ void Texture2D::updatePixelRect(int x, int y, int width, int height, const uint8
     }
     pixelsDirty_ = true;
     opacity_.reset();
+    opacityUnknown_ = true;
 }
 
 const OpacityMap* Texture2D::getOpacityMap() {
-    if (renderTarget_) return nullptr;
+    if (opacityUnknown_) return nullptr;
     if (!opacity_ && !pixels_.empty()) opacity_ = std::make_unique<OpacityMap>(pixels_.data(), width_, height_);
     return opacity_.get();
 }

@@ -78,13 +78,14 @@ public:
     /// Where the picture is wholly opaque: made from the pixels when first
     /// asked (or handed over by the decoder) and kept when the pixels are
     /// let go. nullptr when nothing is known: a render target's pixels live
-    /// in GL only.
+    /// in GL only, and pixels that change after they were made are not
+    /// measured again.
     const OpacityMap* getOpacityMap();
     void setOpacityMap(std::unique_ptr<OpacityMap> map) { opacity_ = std::move(map); }
     /// The texture is drawn into by the backend: what its pixels say no
     /// longer holds, and its opacity stays unknown.
     void markRenderTarget() {
-        renderTarget_ = true;
+        opacityUnknown_ = true;
         opacity_.reset();
     }
 
@@ -135,7 +136,9 @@ private:
     int dirtyRowsBegin_ = 0;
     int dirtyRowsEnd_ = 0;
     bool warnedRepeat_ = false;
-    bool renderTarget_ = false;
+    // Drawn into, or its pixels changed after it was made (a text page):
+    // not measured, rather than measured again at every change.
+    bool opacityUnknown_ = false;
     std::unique_ptr<OpacityMap> opacity_;
 };
 
