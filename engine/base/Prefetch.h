@@ -45,14 +45,20 @@ public:
         return false;
     }
     /// Takes the load of `path`, waiting for it if needed (loads it here
-    /// when it was not prefetched).
+    /// when it was not prefetched). Once every load is taken the helpers
+    /// are joined.
     Load take(const std::string& path) {
         for (Slot& slot : slots_) {
             if (slot.path != path || slot.taken) continue;
-            std::unique_lock<std::mutex> lock(mutex_);
-            loaded_.wait(lock, [&] { return slot.done; });
-            slot.taken = true;
-            return std::move(slot.load);
+            Load load;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                loaded_.wait(lock, [&] { return slot.done; });
+                slot.taken = true;
+                load = std::move(slot.load);
+            }
+            if (++taken_ == slots_.size()) finish();
+            return load;
         }
         return loader_(path);
     }
@@ -61,6 +67,7 @@ public:
         for (std::thread& helper : helpers_) helper.join();
         helpers_.clear();
         slots_.clear();
+        taken_ = 0;
     }
 
 private:
@@ -85,6 +92,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::thread> helpers_;
     std::atomic<size_t> next_{0};
+    size_t taken_ = 0;  ///< main thread only
     std::mutex mutex_;
     std::condition_variable loaded_;
 };

@@ -59,20 +59,7 @@ struct FastCase {
 
 void PrintTo(const FastCase& c, std::ostream* os) { *os << c.name; }
 
-class PixelFileTest : public ResourceTest, public ::testing::WithParamInterface<FastCase> {
-protected:
-    void SetUp() override {
-        ResourceTest::SetUp();
-        setLevelLogSink([this](LogLevel level, const std::string& line) {
-            if (level >= LogLevel::Warning) logLines_.push_back(line);
-        });
-    }
-    void TearDown() override {
-        setLevelLogSink(nullptr);
-        ResourceTest::TearDown();
-    }
-    std::vector<std::string> logLines_;
-};
+class PixelFileTest : public LoggedResourceTest, public ::testing::WithParamInterface<FastCase> {};
 
 // The fast file's bytes with the size of the PNG it stands for (plus
 // `offset`) in the header, where the bytes have a header.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -79,6 +80,18 @@ void ResourceTest::TearDown() {
     BMFontConfiguration::purgeCache();
     // What the test made with create() goes, as at the end of a frame.
     AutoreleasePool::getInstance().drain();
+}
+
+void LoggedResourceTest::SetUp() {
+    ResourceTest::SetUp();
+    setLevelLogSink([this](LogLevel level, const std::string& line) {
+        if (level >= LogLevel::Warning) logLines_.push_back(line);
+    });
+}
+
+void LoggedResourceTest::TearDown() {
+    setLevelLogSink(nullptr);
+    ResourceTest::TearDown();
 }
 
 std::string ResourceTest::fixturePath(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/OffscreenSurface.h"
@@ -31,6 +32,14 @@ protected:
     /// Full path of `name` inside the fixture folder (sub-folders made).
     std::string fixturePath(const std::string& name) const;
     std::string root_;
+};
+
+/// A ResourceTest that keeps every warning and error logged during the test.
+class LoggedResourceTest : public ResourceTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::vector<std::string> logLines_;
 };
 
 /// Draws on an offscreen GLES2 surface of the design size × `scale`.

@@ -31,18 +31,8 @@ using namespace skykick::test;
 
 namespace {
 
-class ResourceLoadTest : public ResourceTest {
+class ResourceLoadTest : public LoggedResourceTest {
 protected:
-    void SetUp() override {
-        ResourceTest::SetUp();
-        setLevelLogSink([this](LogLevel level, const std::string& line) {
-            if (level >= LogLevel::Warning) logLines_.push_back(line);
-        });
-    }
-    void TearDown() override {
-        setLevelLogSink(nullptr);
-        ResourceTest::TearDown();
-    }
     unsigned int drawCalls(Node* node) {
         auto renderer = createRenderer(RendererKind::Null);
         renderer->beginFrame();
@@ -50,7 +40,6 @@ protected:
         renderer->endFrame();
         return renderer->getDrawCallCount();
     }
-    std::vector<std::string> logLines_;
 };
 
 TEST_F(ResourceLoadTest, TexturesKnowPixelsAndPointsWithoutGL) {
