@@ -52,53 +52,71 @@ PixelFile::Result PixelFile::read(const std::string& pngPath, std::vector<uint8_
         why = "not a file";
         return Result::Damaged;
     }
-    uint8_t head[kHeaderSize];
-    if (size_t(fast.st_size) < kHeaderSize || !readFully(file.fd, head, kHeaderSize) ||
-        std::memcmp(head, kMagic, sizeof kMagic) != 0) {
+    // Every pixel drawn, each in a run of its own, is the longest a file can be.
+    const size_t longest = kHeaderSize + size_t(kMaxDimension) * size_t(kMaxDimension) * 12;
+    if (size_t(fast.st_size) > longest) {
+        why = "longer than any picture's";
+        return Result::Damaged;
+    }
+    std::vector<uint8_t> bytes(size_t(fast.st_size));
+    if (!readFully(file.fd, bytes.data(), bytes.size())) {
+        why = "cut short";
+        return Result::Damaged;
+    }
+    return decode(bytes.data(), bytes.size(), uint64_t(png.st_size), rgba, width, height, why);
+}
+
+PixelFile::Result PixelFile::decode(const uint8_t* bytes, size_t size, uint64_t pngBytes, std::vector<uint8_t>& rgba,
+                                    int& width, int& height, std::string& why) {
+    if (size < kHeaderSize || std::memcmp(bytes, kMagic, sizeof kMagic) != 0) {
         why = "no pixel file header";
         return Result::Damaged;
     }
     // A picture drawn again (or damaged) after its fast file was made wins.
-    const uint64_t pngBytes = uint64_t(littleEndian(head + 16)) | uint64_t(littleEndian(head + 20)) << 32;
-    if (pngBytes != uint64_t(png.st_size)) return Result::Absent;
-    const uint32_t w = littleEndian(head + 8), h = littleEndian(head + 12);
+    const uint64_t madeFrom = uint64_t(littleEndian(bytes + 16)) | uint64_t(littleEndian(bytes + 20)) << 32;
+    if (madeFrom != pngBytes) return Result::Absent;
+    const uint32_t w = littleEndian(bytes + 8), h = littleEndian(bytes + 12);
     if (w == 0 || h == 0 || w > uint32_t(kMaxDimension) || h > uint32_t(kMaxDimension)) {
         why = "size out of range";
         return Result::Damaged;
     }
     const size_t pixelCount = size_t(w) * size_t(h);
-    // Every pixel drawn, each in a run of its own, is the longest a file can be.
-    if (size_t(fast.st_size) - kHeaderSize > pixelCount * 12) {
+    const uint8_t* body = bytes + kHeaderSize;
+    const size_t bodySize = size - kHeaderSize;
+    if (bodySize > pixelCount * 12) {
         why = "longer than " + std::to_string(w) + "x" + std::to_string(h) + " pixels can be";
         return Result::Damaged;
     }
-    std::vector<uint8_t> body(size_t(fast.st_size) - kHeaderSize);
-    if (!readFully(file.fd, body.data(), body.size())) {
-        why = "cut short";
-        return Result::Damaged;
-    }
-    // Clear runs stay as the new buffer's zeros; drawn runs are copied.
-    std::vector<uint8_t> pixels(pixelCount * 4);
+    // The runs are checked first, so a damaged file costs no picture-sized buffer.
     size_t at = 0, filled = 0;
-    while (at < body.size()) {
-        if (body.size() - at < 8) {
+    while (at < bodySize) {
+        if (bodySize - at < 8) {
             why = "a run is cut short";
             return Result::Damaged;
         }
-        const size_t clear = littleEndian(&body[at]), drawn = littleEndian(&body[at + 4]);
+        const size_t clear = littleEndian(body + at), drawn = littleEndian(body + at + 4);
         at += 8;
-        if (clear > pixelCount - filled || drawn > pixelCount - filled - clear || drawn * 4 > body.size() - at) {
+        if (clear > pixelCount - filled || drawn > pixelCount - filled - clear || drawn * 4 > bodySize - at) {
             why = "its runs do not fit " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
             return Result::Damaged;
         }
-        filled += clear;
-        std::memcpy(&pixels[filled * 4], &body[at], drawn * 4);
-        filled += drawn;
+        filled += clear + drawn;
         at += drawn * 4;
     }
     if (filled != pixelCount) {
         why = "its runs cover " + std::to_string(filled) + " of " + std::to_string(pixelCount) + " pixels";
         return Result::Damaged;
+    }
+    // Clear runs stay as the new buffer's zeros; drawn runs are copied.
+    std::vector<uint8_t> pixels(pixelCount * 4);
+    at = 0;
+    filled = 0;
+    while (at < bodySize) {
+        const size_t clear = littleEndian(body + at), drawn = littleEndian(body + at + 4);
+        filled += clear;
+        std::memcpy(&pixels[filled * 4], body + at + 8, drawn * 4);
+        filled += drawn;
+        at += 8 + drawn * 4;
     }
     rgba = std::move(pixels);
     width = int(w);

@@ -91,6 +91,10 @@ public:
     /// Thread-safe (touches nothing shared); does not log.
     static Result read(const std::string& pngPath, std::vector<uint8_t>& rgba, int& width, int& height,
                        std::string& why);
+    /// The same for a fast file's `size` bytes held in memory, made for a
+    /// PNG of `pngBytes` bytes.
+    static Result decode(const uint8_t* bytes, size_t size, uint64_t pngBytes, std::vector<uint8_t>& rgba,
+                         int& width, int& height, std::string& why);
 
     /// Multiplies the colour channels by alpha, rounded to nearest: what the
     /// engine does to a decoded PNG, and so what a fast file must hold.
