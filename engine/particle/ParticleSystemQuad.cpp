@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/base/Log.h"
@@ -13,6 +14,15 @@ namespace engine {
 namespace {
 // Rounds to nearest like lround does for these values (0..255, never
 // negative), without the library call: four of these per particle per frame.
+// r | g << 8 | b << 16 | a << 24 as the bytes r, g, b, a in memory.
+uint32_t littleEndianBytes(uint32_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(v);
+#else
+    return v;
+#endif
+}
+
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::min(1.f, std::max(0.f, v)) * 255.f + 0.5f);
 }
@@ -116,10 +126,13 @@ void ParticleSystemQuad::layOutQuads() const {
         }
         const Lanes half = loadLanes(size + i) * broadcast(0.5f);
         const Lanes x0 = atX - half, x1 = atX + half, y0 = atY - half, y1 = atY + half;
+        // The four bytes of each colour in memory order (r first).
+        const LaneMask rgba = r8 | (g8 << 8) | (b8 << 16) | (a8 << 24);
         for (unsigned int lane = 0; lane < kLanes; ++lane) {
             Quad& q = quads_[i + lane];
-            q.bl.color = q.br.color = q.tl.color = q.tr.color =
-                Color4B(uint8_t(r8[lane]), uint8_t(g8[lane]), uint8_t(b8[lane]), uint8_t(a8[lane]));
+            const uint32_t bytes = littleEndianBytes(uint32_t(rgba[lane]));
+            std::memcpy(static_cast<void*>(&q.bl.color), &bytes, sizeof bytes);
+            q.br.color = q.tl.color = q.tr.color = q.bl.color;
             q.bl.position = Vec2(x0[lane], y0[lane]);
             q.br.position = Vec2(x1[lane], y0[lane]);
             q.tl.position = Vec2(x0[lane], y1[lane]);
