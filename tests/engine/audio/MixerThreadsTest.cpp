@@ -12,6 +12,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/WavHeader.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ TEST(MixerThreads, AStreamIsFedByTheGameThreadWhileTheAudioThreadReadsIt) {
     const long frames = 3 * engine::SoundStream::kWindowFrames + 100;
     std::vector<int16_t> samples(static_cast<size_t>(frames) * 2);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 3000);
-    std::string path = ::testing::TempDir() + "threads-stream.wav";
+    skykick::test::TempDir folder;  // the stream reads its file while it plays: no other run may rewrite it
+    std::string path = folder.path() + "threads-stream.wav";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     auto header = engine::makeWavHeader(2, Mixer::kSampleRate, static_cast<uint32_t>(samples.size() * 2));
     std::fwrite(header.data(), 1, header.size(), f);

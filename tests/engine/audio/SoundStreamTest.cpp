@@ -16,6 +16,7 @@
 #include "engine/audio/SoundStream.h"
 #include "engine/audio/WavHeader.h"
 #include "engine/audio/null/NullAudioBackend.h"
+#include "support/TempDir.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -37,10 +38,13 @@ std::vector<int16_t> pattern(long frames, int channels) {
     return s;
 }
 
-// Writes a WAV file; `paddingBytes` puts a chunk of that size before the samples.
+// Writes a WAV file into a folder of the test's own (a stream reads its file
+// while it plays, so no other test run may rewrite it meanwhile);
+// `paddingBytes` puts a chunk of that size before the samples.
 std::string writeWav(const std::string& name, const std::vector<int16_t>& samples, int channels,
                      size_t paddingBytes = 0) {
-    std::string path = ::testing::TempDir() + name;
+    static skykick::test::TempDir folder;
+    std::string path = folder.path() + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     auto header = engine::makeWavHeader(channels, Mixer::kSampleRate, static_cast<uint32_t>(samples.size() * 2));
     std::fwrite(header.data(), 1, 36, f);  // RIFF and fmt
@@ -218,7 +222,8 @@ TEST_F(AudioStreamsTest, PrefetchedSoundsAreTakenAsIfReadWhenAskedFor) {
 TEST_F(AudioStreamsTest, AFileThatBreaksOffWhilePlayingGoesOnAsSilence) {
     const long frames = engine::Audio::kStreamFromBytes / 4 + 1;
     std::string path = writeWav("breaks-off.wav", pattern(frames, 2), 2);
-    std::string mixPath = ::testing::TempDir() + "breaks-off-mix.wav";
+    skykick::test::TempDir folder;
+    std::string mixPath = folder.path() + "breaks-off-mix.wav";
     std::string error;
     ASSERT_TRUE(backend.renderTo(mixPath, error)) << error;
     ASSERT_NE(audio->play(path.c_str(), {1.f, 1.f, 0.f, true}), 0u);
