@@ -47,7 +47,7 @@ inline constexpr const char* kPlaySheetPictures[] = {
 /// in this order while they fit (the button words, and the badges' and
 /// end panel's figures); the others share the fonts' sheet.
 inline constexpr const char* kFontsOnPictureSheet[] = {
-    "button-label.fnt", "button-label-outline.fnt", "marker-felt-20.fnt", "marker-felt-36.fnt",
+    "button-label.fnt", "button-label-outline.fnt", "marker-felt-20.fnt", "marker-felt-36.fnt", "impact-32.fnt",
 };
 
 inline bool isSampledWhole(const char* name) {
