@@ -9,10 +9,12 @@
 //                          null backend decides draw calls exactly as GLES2
 //                          does (same batcher), so no GL is needed here.
 //   BM_GameFrameDrawn      one game frame drawn offscreen at 640 x 960 on
-//                          GLES2 (llvmpipe here), flushed and read back
-//   BM_FillRateFloor       the floor of the same target: clear, flush,
-//                          read back; the drawn frame's counter
-//                          `over_floor` is the ratio of the two
+//                          GLES2 (llvmpipe here), flushed and read back;
+//                          each one follows a floor frame of the same
+//                          target (clear, flush, read back), and the
+//                          counter `over_floor` is the ratio of the two
+//                          sums, so both meet the same load of the machine
+//   BM_FillRateFloor       the floor alone
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -238,7 +240,15 @@ DrawnGame& drawnGame() {
     return game;
 }
 
-double gFloorSeconds = 0;
+// The floor: a clear, a flush and a read-back of the game's target. Seconds.
+double floorFrame(DrawnGame& game) {
+    auto start = std::chrono::steady_clock::now();
+    game.renderer->beginFrame();
+    game.renderer->endFrame();
+    game.surface->readPixels(game.pixels);
+    benchmark::DoNotOptimize(game.pixels.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void BM_FillRateFloor(benchmark::State& state) {
     DrawnGame& game = drawnGame();
@@ -246,18 +256,9 @@ void BM_FillRateFloor(benchmark::State& state) {
         state.SkipWithError("no offscreen GLES2 game");
         return;
     }
-    double total = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        game.renderer->beginFrame();
-        game.renderer->endFrame();
-        game.surface->readPixels(game.pixels);
-        benchmark::DoNotOptimize(game.pixels.data());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    gFloorSeconds = total / double(state.iterations());
+    for (auto _ : state) state.SetIterationTime(floorFrame(game));
 }
-BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FillRateFloor)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseManualTime();
 
 void BM_GameFrameDrawn(benchmark::State& state) {
     DrawnGame& game = drawnGame();
@@ -266,22 +267,26 @@ void BM_GameFrameDrawn(benchmark::State& state) {
         return;
     }
     engine::Director* d = engine::Director::getInstance();
-    double total = 0;
+    double floorTotal = 0, frameTotal = 0;
     unsigned draws = 0;
     for (auto _ : state) {
+        // The floor just before: the load of a shared machine changes from
+        // second to second, and the ratio should not.
+        floorTotal += floorFrame(game);
         auto start = std::chrono::steady_clock::now();
         d->drawScene();
         game.surface->readPixels(game.pixels);
         benchmark::DoNotOptimize(game.pixels.data());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frameTotal += frame;
+        state.SetIterationTime(frame);
         draws = game.renderer->getDrawCallCount();
     }
-    double frame = total / double(state.iterations());
     state.counters["draws"] = draws;
-    state.counters["floor_us"] = gFloorSeconds * 1e6;
-    state.counters["over_floor"] = gFloorSeconds > 0 ? frame / gFloorSeconds : 0;
+    state.counters["floor_us"] = floorTotal / double(state.iterations()) * 1e6;
+    state.counters["over_floor"] = floorTotal > 0 ? frameTotal / floorTotal : 0;
 }
-BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseManualTime();
 
 }  // namespace
 
