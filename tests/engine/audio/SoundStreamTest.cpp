@@ -194,15 +194,17 @@ TEST_F(AudioStreamsTest, PrefetchedSoundsAreTakenAsIfReadWhenAskedFor) {
     engine::setLevelLogSink([&](engine::LogLevel level, const std::string& line) {
         if (level >= engine::LogLevel::Warning) lines.push_back(line);
     });
+    // Names of this process's own: another test run on the machine writes none of them.
+    const std::string ahead = "ahead-" + std::to_string(getpid()) + "-";
     const long longFrames = engine::Audio::kStreamFromBytes / 4 + 1;
-    std::string longSound = writeWav("ahead-long.wav", pattern(longFrames, 2), 2);
-    std::string shortSound = writeWav("ahead-short.wav", pattern(1000, 2), 2);
-    std::string broken = ::testing::TempDir() + "ahead-broken.wav";
+    std::string longSound = writeWav(ahead + "long.wav", pattern(longFrames, 2), 2);
+    std::string shortSound = writeWav(ahead + "short.wav", pattern(1000, 2), 2);
+    std::string broken = ::testing::TempDir() + ahead + "broken.wav";
     std::FILE* f = std::fopen(broken.c_str(), "wb");
     ASSERT_TRUE(f);
     std::fputs("RIFF....WAVEnot a sound at all", f);
     std::fclose(f);
-    std::string missing = ::testing::TempDir() + "ahead-missing.wav";
+    std::string missing = ::testing::TempDir() + ahead + "missing.wav";
     audio->prefetch({shortSound, longSound, broken, missing});
     EXPECT_TRUE(lines.empty());
 
@@ -217,6 +219,10 @@ TEST_F(AudioStreamsTest, PrefetchedSoundsAreTakenAsIfReadWhenAskedFor) {
     EXPECT_NE(audio->play(shortSound.c_str()), 0u);
     EXPECT_EQ(lines.size(), 2u) << "said once";
     engine::setLevelLogSink(nullptr);
+    audio->stopAll();
+    backend.advance(0.1);
+    audio->feedStreams();
+    for (const std::string& path : {longSound, shortSound, broken}) std::remove(path.c_str());
 }
 
 TEST_F(AudioStreamsTest, AFileThatBreaksOffWhilePlayingGoesOnAsSilence) {
