@@ -139,13 +139,15 @@ void LabelBMFont::layout() {
         while (wordEnd < text.size() && text[wordEnd] != ' ' && text[wordEnd] != '\n') ++wordEnd;
         if (wordEnd == i) {  // a space
             lineText_.push_back(' ');
-            lineWidth += advanceOf(' ', lineLength() > 1 ? lineText_[lineText_.size() - 2] : 0);
+            if (limit > 0.f) lineWidth += advanceOf(' ', lineLength() > 1 ? lineText_[lineText_.size() - 2] : 0);
             ++i;
             continue;
         }
+        // Widths only decide where a line breaks: a label without a width
+        // measures nothing here.
         float wordWidth = 0.f;
         uint32_t previous = lineLength() == 0 ? 0 : lineText_.back();
-        for (size_t k = i; k < wordEnd; ++k) {
+        for (size_t k = i; limit > 0.f && k < wordEnd; ++k) {
             wordWidth += advanceOf(text[k], previous);
             previous = text[k];
         }
