@@ -113,7 +113,8 @@ int createIn(const char* folder, const char* name) {
 // The folder with the recording so far and a backtrace; async-signal-safe.
 bool writeFolder(const char* reason, const char* detail, char* folder, size_t capacity) {
     if (!crashDirectory[0] || !makeFolder(folder, capacity)) return false;
-    if (const InputRecorder* recorder = InputRecorder::getActive()) {
+    const InputRecorder* recorder = InputRecorder::getActive();
+    if (recorder && !recorder->overflowed()) {
         int fd = createIn(folder, "recording.txt");
         if (fd >= 0) {
             recorder->writeTo(fd);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/RecordingFormat.h"
 
@@ -45,7 +46,7 @@ struct InputRecorder::Chunk {
     char bytes[kChunkBytes];
 };
 
-InputRecorder::InputRecorder() : sum_(kFnvOffset) {
+InputRecorder::InputRecorder(size_t capacityBytes) : sum_(kFnvOffset), capacity_(capacityBytes) {
     committed_[0].sum = kFnvOffset;
     committed_[1].sum = kFnvOffset;
     head_ = tail_ = new Chunk;
@@ -83,7 +84,16 @@ void InputRecorder::appendBytes(const char* bytes, size_t size) {
 }
 
 void InputRecorder::append(const std::string& line) {
-    if (finished_) return;
+    if (finished_ || overflowed()) return;
+    if (line.size() + 1 > capacity_ - std::min(capacity_, written_)) {
+        // What is kept stays allocated (a signal handler may be reading it)
+        // but nothing more is: the recording ends here, and stands for no run.
+        overflowed_.store(true, std::memory_order_release);
+        const bool mebibytes = capacity_ >= (1u << 20);
+        logWarning("this run's recording outgrew %zu %s at frame %ld and is dropped: no replay of it will be kept",
+                   mebibytes ? capacity_ >> 20 : capacity_ >> 10, mebibytes ? "MiB" : "KiB", getFrame());
+        return;
+    }
     appendBytes(line.data(), line.size());
     appendBytes("\n", 1);
     written_ += line.size() + 1;
@@ -146,6 +156,7 @@ void InputRecorder::finish(const std::vector<std::string>& outcome) {
 }
 
 std::string InputRecorder::text() const {
+    if (overflowed()) return std::string();
     std::string out;
     out.reserve(written_);
     for (const Chunk* c = head_; c; c = c->next.load()) out.append(c->bytes, c->used.load());
@@ -153,6 +164,7 @@ std::string InputRecorder::text() const {
 }
 
 bool InputRecorder::writeTo(int fd) const {
+    if (overflowed()) return false;
     const Committed& committed = committed_[committedSlot_.load(std::memory_order_acquire)];
     size_t left = committed.bytes;
     for (const Chunk* c = head_; c && left > 0; c = c->next.load(std::memory_order_acquire)) {
@@ -165,6 +177,7 @@ bool InputRecorder::writeTo(int fd) const {
 
 bool InputRecorder::writeCrashTail(int fd, const char* reason) const {
     const Committed& committed = committed_[committedSlot_.load(std::memory_order_acquire)];
+    if (overflowed()) return false;
     if (finished_) return true;
     char line[160];
     size_t n = 0;

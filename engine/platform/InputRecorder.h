@@ -41,9 +41,17 @@ struct RecordingHeader {
 /// recording so far with write(2) at any moment (`writeTo`). The format is
 /// described in RecordingFormat.h. Main thread, except `writeTo` and
 /// `writeCrashTail` (any thread, async-signal-safe).
+///
+/// A recording holds at most `capacityBytes` (a window left running gains
+/// about 13 MB an hour): past that it keeps nothing more and stands for no
+/// run (`overflowed`), so memory stays bounded and no partial text is ever
+/// offered as the run.
 class InputRecorder {
 public:
-    InputRecorder();
+    /// Hours of play in the window, thousands of bot games.
+    static constexpr size_t kDefaultCapacityBytes = 32u * 1024 * 1024;
+
+    explicit InputRecorder(size_t capacityBytes = kDefaultCapacityBytes);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
@@ -73,6 +81,9 @@ public:
     /// Frames run so far (the frame events are recorded for).
     long getFrame() const { return frame_.load(std::memory_order_relaxed); }
     bool isFinished() const { return finished_; }
+    /// The run outgrew the capacity: the recording was dropped (one warning
+    /// said so); `text` is empty and `writeTo`/`writeCrashTail` write nothing.
+    bool overflowed() const { return overflowed_.load(std::memory_order_acquire); }
     /// The whole recording so far, checksum included once finished.
     std::string text() const;
 
@@ -102,6 +113,8 @@ private:
     size_t written_ = 0;
     uint64_t sum_;
     std::atomic<long> frame_{0};
+    size_t capacity_;
+    std::atomic<bool> overflowed_{false};
     bool started_ = false;
     bool finished_ = false;
     bool dtKnown_ = false;

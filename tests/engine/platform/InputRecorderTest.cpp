@@ -163,6 +163,33 @@ TEST(InputRecorder, ACrashRecordingRunsThroughTheFrameThatFailed) {
     EXPECT_EQ(r.stepsAt(3)[0].input.finger, 1);
 }
 
+TEST(InputRecorder, ARunThatOutgrowsItsCapacityKeepsNoRecordingAndStopsGrowing) {
+    std::vector<std::string> warnings;
+    engine::setLogSink([&](const std::string& line) { warnings.push_back(line); });
+    engine::InputRecorder recorder(4096);
+    recordSample(recorder);
+    ASSERT_FALSE(recorder.overflowed());
+    // A window's frames: every frame a new length, and a touch now and then.
+    for (int frame = 0; frame < 2000; ++frame) {
+        if (frame % 10 == 0) recorder.event(InputEvent::touch(Kind::TouchMoved, 0, {1.f * frame, 2.f}));
+        recorder.frameDone(0.016f + 1e-6f * static_cast<float>(frame));
+    }
+    recorder.finish({"pixels - - -"});
+    engine::setLogSink(nullptr);
+
+    EXPECT_TRUE(recorder.overflowed());
+    EXPECT_EQ(recorder.text(), "") << "no partial text stands for the run";
+    FILE* file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(recorder.writeTo(fileno(file)));
+    EXPECT_FALSE(recorder.writeCrashTail(fileno(file), "SIGSEGV"));
+    EXPECT_EQ(lseek(fileno(file), 0, SEEK_END), 0) << "a crash folder gets no recording";
+    fclose(file);
+    int said = 0;
+    for (const std::string& line : warnings) said += line.find("recording outgrew") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
 // The text with its checksum line made right again, so the damage itself is what is found.
 std::string resummed(std::string text) {
     size_t at = text.rfind("sum ");
