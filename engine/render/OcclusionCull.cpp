@@ -68,6 +68,16 @@ bool worldSpan(float e0, float e1, float c0, float c1, int n, int a, int b, int 
     return hi > lo;
 }
 
+// Cuts one axis of an aligned quad (edges e0 < e1, texture coordinates c0,
+// c1 there) to [lo, hi]; false when nothing is left.
+bool cut(float& e0, float& e1, float& c0, float& c1, float lo, float hi) {
+    const float n0 = std::max(e0, lo), n1 = std::min(e1, hi);
+    if (!(n1 > n0)) return false;
+    const float a = c0 + (n0 - e0) / (e1 - e0) * (c1 - c0), b = c0 + (n1 - e0) / (e1 - e0) * (c1 - c0);
+    e0 = n0, e1 = n1, c0 = a, c1 = b;
+    return true;
+}
+
 // One axis of an aligned quad (edges e0, e1, texture coordinates c0, c1 over
 // n texels) at one texel a pixel, with texel edges on pixel edges.
 bool onGrid(float e0, float e1, float c0, float c1, int n, float scale, float origin) {
@@ -76,14 +86,60 @@ bool onGrid(float e0, float e1, float c0, float c1, int n, float scale, float or
     return std::fabs(pixels - texels) <= 1e-3f && whole(origin + e0 * scale) && whole(c0 * float(n));
 }
 
-// `inner` lies within `outer` (both clipped to `view`), keeping a margin of
-// `pixel` wherever inner's side is inside the view.
-bool within(const Rect& inner, const Rect& outer, const Rect& view, float pixel) {
-    float x0 = std::max(inner.getMinX(), view.getMinX()), x1 = std::min(inner.getMaxX(), view.getMaxX());
-    float y0 = std::max(inner.getMinY(), view.getMinY()), y1 = std::min(inner.getMaxY(), view.getMaxY());
-    auto margin = [&](float side, float viewSide) { return side == viewSide ? 0.f : pixel; };
-    return outer.getMinX() <= x0 - margin(x0, view.getMinX()) && outer.getMaxX() >= x1 + margin(x1, view.getMaxX()) &&
-           outer.getMinY() <= y0 - margin(y0, view.getMinY()) && outer.getMaxY() >= y1 + margin(y1, view.getMaxY());
+// Rasterisers snap corners to a fraction of a pixel: a pixel centre this far
+// inside a quad's edge (in pixels) is surely inside it.
+constexpr float kSnap = 1.f / 64.f;
+
+// One axis of the target's pixel grid, for the seams between two hiders.
+struct Axis {
+    float scale, origin;
+    // No pixel centre lies near world coordinate `c`.
+    bool clearOfCentres(float c) const {
+        const float px = origin + c * scale - 0.5f;
+        return std::fabs(px - std::round(px)) > 2.f * kSnap;
+    }
+};
+
+// What of `box` (clipped to `view`) the `hiders` leave uncovered shrinks
+// while a hider spans its whole width or height from one side; true when
+// nothing is left. An edge inside the view needs the hider beyond it by a
+// snap, or level with it where no pixel centre lies.
+bool covered(const Rect& box, const std::vector<Rect>& hiders, const Rect& view, const Axis& ax, const Axis& ay) {
+    float x0 = std::max(box.getMinX(), view.getMinX()), x1 = std::min(box.getMaxX(), view.getMaxX());
+    float y0 = std::max(box.getMinY(), view.getMinY()), y1 = std::min(box.getMaxY(), view.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return false;
+    const float mx = kSnap / ax.scale, my = kSnap / ay.scale;
+    // A hider side `h` reaches past box side `b` (low: h <= b), `viewSide`
+    // being the view's edge there.
+    auto reachesLow = [](float h, float b, float viewSide, float m, const Axis& a) {
+        if (b <= viewSide) return h <= b;  // no pixel centre lies on the view's edge
+        return h <= b - m || (h <= b + m && a.clearOfCentres(b));
+    };
+    auto reachesHigh = [](float h, float b, float viewSide, float m, const Axis& a) {
+        if (b >= viewSide) return h >= b;
+        return h >= b + m || (h >= b - m && a.clearOfCentres(b));
+    };
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (const Rect& h : hiders) {
+            const bool wide = reachesLow(h.getMinX(), x0, view.getMinX(), mx, ax) &&
+                              reachesHigh(h.getMaxX(), x1, view.getMaxX(), mx, ax);
+            const bool tall = reachesLow(h.getMinY(), y0, view.getMinY(), my, ay) &&
+                              reachesHigh(h.getMaxY(), y1, view.getMaxY(), my, ay);
+            if (wide && tall) return true;
+            if (wide && reachesLow(h.getMinY(), y0, view.getMinY(), my, ay) && h.getMaxY() > y0) {
+                y0 = h.getMaxY(), progress = true;
+            } else if (wide && reachesHigh(h.getMaxY(), y1, view.getMaxY(), my, ay) && h.getMinY() < y1) {
+                y1 = h.getMinY(), progress = true;
+            } else if (tall && reachesLow(h.getMinX(), x0, view.getMinX(), mx, ax) && h.getMaxX() > x0) {
+                x0 = h.getMaxX(), progress = true;
+            } else if (tall && reachesHigh(h.getMaxX(), x1, view.getMaxX(), mx, ax) && h.getMinX() < x1) {
+                x1 = h.getMinX(), progress = true;
+            }
+            if (x1 <= x0 || y1 <= y0) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -109,6 +165,12 @@ CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* pro
                             onGrid(q.y0, q.y1, q.vAtY0, q.vAtY1, cmd.texture->getPixelsHigh(), grid.scaleY, grid.originY);
 
     if (globalAlpha < 1.f || !opaqueColours) return facts;
+    // Only the part inside the view is drawn: judge that part (the sky's
+    // clear top may lie far above the screen).
+    AlignedQuad seen = q;
+    if (aligned && !(cut(seen.x0, seen.x1, seen.uAtX0, seen.uAtX1, view.getMinX(), view.getMaxX()) &&
+                     cut(seen.y0, seen.y1, seen.vAtY0, seen.vAtY1, view.getMinY(), view.getMaxY())))
+        return facts;
     if (cmd.blend != BlendFunc::premultiplied() && cmd.blend != BlendFunc::alphaNonPremultiplied()) return facts;
     const OpacityMap* map = nullptr;
     if (cmd.texture) {
@@ -134,8 +196,10 @@ CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* pro
     // The texels the quad's fragments read, with the neighbour that linear
     // filtering blends in; a repeating axis that wraps reads all of them.
     const int w = map->getWidth(), h = map->getHeight();
-    const float u0 = std::min({t[0].u, t[1].u, t[2].u, t[3].u}), u1 = std::max({t[0].u, t[1].u, t[2].u, t[3].u});
-    const float v0 = std::min({t[0].v, t[1].v, t[2].v, t[3].v}), v1 = std::max({t[0].v, t[1].v, t[2].v, t[3].v});
+    const float u0 = aligned ? std::min(seen.uAtX0, seen.uAtX1) : std::min({t[0].u, t[1].u, t[2].u, t[3].u});
+    const float u1 = aligned ? std::max(seen.uAtX0, seen.uAtX1) : std::max({t[0].u, t[1].u, t[2].u, t[3].u});
+    const float v0 = aligned ? std::min(seen.vAtY0, seen.vAtY1) : std::min({t[0].v, t[1].v, t[2].v, t[3].v});
+    const float v1 = aligned ? std::max(seen.vAtY0, seen.vAtY1) : std::max({t[0].v, t[1].v, t[2].v, t[3].v});
     const TexParams& params = cmd.texture->getTexParameters();
     const bool wrapsU = params.wrapS == gl::kRepeat && (u0 < 0.f || u1 > 1.f);
     const bool wrapsV = params.wrapT == gl::kRepeat && (v0 < 0.f || v1 > 1.f);
@@ -150,15 +214,15 @@ CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* pro
     if (!aligned) return facts;
     if (facts.opaque) {
         facts.hides = true;
-        facts.hidden = Rect(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0);
+        facts.hidden = Rect(seen.x0, seen.y0, seen.x1 - seen.x0, seen.y1 - seen.y0);
         return layer();
     }
     if (wrapsU || wrapsV) return facts;
     OpacityMap::Box part = map->opaquePart(footprint);
     if (part.empty()) return facts;
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (!worldSpan(q.x0, q.x1, q.uAtX0, q.uAtX1, w, part.x0, part.x1, footprint.x0, footprint.x1, x0, x1) ||
-        !worldSpan(q.y0, q.y1, q.vAtY0, q.vAtY1, h, part.y0, part.y1, footprint.y0, footprint.y1, y0, y1))
+    if (!worldSpan(seen.x0, seen.x1, seen.uAtX0, seen.uAtX1, w, part.x0, part.x1, footprint.x0, footprint.x1, x0, x1) ||
+        !worldSpan(seen.y0, seen.y1, seen.vAtY0, seen.vAtY1, h, part.y0, part.y1, footprint.y0, footprint.y1, y0, y1))
         return facts;
     facts.hides = true;
     facts.hidden = Rect(x0, y0, x1 - x0, y1 - y0);
@@ -169,7 +233,8 @@ void OcclusionCull::note(const DrawBatcher::Placement& placement, const CommandO
     notes_.push_back({placement, facts, false});
 }
 
-bool OcclusionCull::apply(DrawBatcher& batcher, const Rect& view, float pixel) {
+bool OcclusionCull::apply(DrawBatcher& batcher, const Rect& view, const PixelGrid& grid) {
+    const Axis ax{grid.scaleX, grid.originX}, ay{grid.scaleY, grid.originY};
     hiders_.clear();
     bool viewCovered = false;
     // Latest first: a command is hidden by what is drawn after it, and the
@@ -178,11 +243,9 @@ bool OcclusionCull::apply(DrawBatcher& batcher, const Rect& view, float pixel) {
         Note& n = notes_[i];
         const DrawBatcher::Placement& where = n.placement;
         const Rect box(where.minX, where.minY, where.maxX - where.minX, where.maxY - where.minY);
-        for (const Rect& hider : hiders_) {
-            if (!within(box, hider, view, pixel)) continue;
+        if (!hiders_.empty() && covered(box, hiders_, view, ax, ay)) {
             batcher.dropIndices(where.batch, where.firstIndex, where.indexCount);
             n.dropped = true;
-            break;
         }
         if (n.dropped || !n.facts.hides) continue;
         // Under a scissor it paints only inside it.
@@ -195,7 +258,7 @@ bool OcclusionCull::apply(DrawBatcher& batcher, const Rect& view, float pixel) {
             hidden = Rect(x0, y0, x1 - x0, y1 - y0);
         }
         if (hiders_.size() < kMaxHiders) hiders_.push_back(hidden);
-        viewCovered = viewCovered || within(view, hidden, view, pixel);
+        viewCovered = viewCovered || covered(view, hiders_, view, ax, ay);
     }
     // A batch is opaque (or exact) when every command left in it is.
     batchOpaque_.assign(batcher.batchCount(), 1);

@@ -34,7 +34,7 @@ struct PixelGrid {
 };
 
 /// Saves filling pixels that cannot be seen. Before a flush it drops every
-/// pending command that lies wholly under the opaque part of a later one
+/// pending command that lies wholly under the opaque parts of later ones
 /// (painter's order: nothing drawn earlier shows through), and marks the
 /// batches whose every command is opaque (`DrawCommand::opaque`: a backend
 /// draws them with blending off) and those whose every texel lands on one
@@ -58,12 +58,13 @@ public:
     /// Remembers where a judged command went (`DrawBatcher::lastPlacement`).
     void note(const DrawBatcher::Placement& placement, const CommandOpacity& facts);
 
-    /// Drops from `batcher` what the noted commands hide and marks its opaque
+    /// Drops from `batcher` what the noted commands hide (wholly under one
+    /// later opaque rectangle, or under several that together cover it in
+    /// slabs, such as the sky above the ground) and marks its opaque
     /// batches, then forgets the notes. `view` is the target's world
-    /// rectangle and `pixel` the size of one pixel in world points (the
-    /// margin kept inside a hiding rectangle). True when one opaque command
-    /// covers all of `view`.
-    bool apply(DrawBatcher& batcher, const Rect& view, float pixel);
+    /// rectangle, `grid` its pixels. True when opaque commands cover all of
+    /// `view`.
+    bool apply(DrawBatcher& batcher, const Rect& view, const PixelGrid& grid);
 
     void clear() { notes_.clear(); }
 

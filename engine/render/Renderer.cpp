@@ -48,13 +48,7 @@ void Renderer::draw(const DrawCommand& command) {
     Rect view(0.f, 0.f, designSize_.width, designSize_.height);
     const ScissorClip clip = currentClip();
     CommandOpacity facts;
-    if (occlusionCulling_) {
-        PixelGrid grid;
-        grid.scaleX = designSize_.width > 0 ? viewport_.size.width / designSize_.width : 1.f;
-        grid.scaleY = designSize_.height > 0 ? viewport_.size.height / designSize_.height : 1.f;
-        grid.originX = viewport_.origin.x, grid.originY = viewport_.origin.y;
-        facts = OcclusionCull::judge(command, program, defaultProgram_, globalAlpha_, grid, view);
-    }
+    if (occlusionCulling_) facts = OcclusionCull::judge(command, program, defaultProgram_, globalAlpha_, pixelGrid(), view);
     DrawBatcher::Result result = batcher_.add(command, program, view, clip, facts.opaqueLayer);
     if (result == DrawBatcher::Result::Full) {
         flush();
@@ -74,12 +68,19 @@ void Renderer::draw(const DrawCommand& command) {
     }
 }
 
+PixelGrid Renderer::pixelGrid() const {
+    PixelGrid grid;
+    grid.scaleX = designSize_.width > 0 ? viewport_.size.width / designSize_.width : 1.f;
+    grid.scaleY = designSize_.height > 0 ? viewport_.size.height / designSize_.height : 1.f;
+    grid.originX = viewport_.origin.x, grid.originY = viewport_.origin.y;
+    return grid;
+}
+
 void Renderer::flush() {
     bool covered = false;
     if (occlusionCulling_ && !batcher_.empty()) {
         Rect view(0.f, 0.f, designSize_.width, designSize_.height);
-        float pixel = viewport_.size.width > 0 ? designSize_.width / viewport_.size.width : 1.f;
-        covered = occlusion_.apply(batcher_, view, pixel);
+        covered = occlusion_.apply(batcher_, view, pixelGrid());
     }
     if (frameClearPending_) {
         frameClearPending_ = false;

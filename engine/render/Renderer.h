@@ -177,6 +177,8 @@ private:
     // Sets the backend's scissor when it is not `clip` already.
     void applyScissor(const ScissorClip& clip);
     void issue(const DrawCommand& command, const ScissorClip& clip);
+    // How world points map to pixels of the current target.
+    PixelGrid pixelGrid() const;
     DrawBatcher batcher_;
     OcclusionCull occlusion_;
     bool occlusionCulling_ = true;

@@ -214,6 +214,33 @@ TEST_F(OcclusionCullTest, AnOpaqueBandHidesWhatLiesWithinIt) {
     }
 }
 
+TEST_F(OcclusionCullTest, GroundAndSkyTogetherHideWhatNeitherCoversAlone) {
+    // A sky whose clear top lies above the frame, over a ground.
+    writePng(fixturePath("sky.png"), 16, 16, [](int, int y) {
+        return y < 4 ? Color4B(0, 0, 0, 0) : Color4B(60, 90, 200, 255);
+    });
+    writeSolidPng(fixturePath("ground.png"), 16, 16, Color4B(40, 150, 40, 255));
+    writeSolidPng(fixturePath("stars.png"), 16, 16, Color4B(250, 250, 250, 255));
+    RefPtr<Node> root(Node::create());
+    Sprite* stars = addSprite(root.get(), "stars.png", 0, 0);
+    stars->setScale(20.f, 30.f);  // the whole frame
+    Sprite* sky = addSprite(root.get(), "sky.png", 0, 0);
+    sky->setScale(20.f, 40.f);  // 640 points tall; its top quarter is clear
+    Sprite* ground = addSprite(root.get(), "ground.png", 0, 0);
+    ground->setScale(20.f, 6.f);
+    unsigned with = 0, without = 0;
+    const float skyFrom[] = {95.3f, 96.f, 97.f};  // the ground's top is at 96
+    const unsigned draws[] = {2u, 2u, 3u};        // a gap of a point shows the stars
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(skyFrom[i]);
+        sky->setPosition(0, skyFrom[i]);
+        drawBoth(root.get(), with, without);
+        EXPECT_EQ(without, 3u);
+        EXPECT_EQ(with, draws[i]);
+        expectSamePixels();
+    }
+}
+
 TEST_F(OcclusionCullTest, TheClearIsLeftOutOnlyWhenTheWholeFrameIsCovered) {
     writeSolidPng(fixturePath("grey.png"), 32, 32, Color4B(90, 90, 90, 255));
     RefPtr<Node> root(Node::create());

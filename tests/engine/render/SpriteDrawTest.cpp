@@ -117,6 +117,9 @@ TEST_F(SpriteDrawTest, TwoHundredSpritesInABatchTakeOneDrawCall) {
 // commands of other textures that they do not overlap, and keeps painter's
 // order wherever they do; what cannot be seen is not drawn at all.
 TEST_F(SpriteDrawTest, RendererJoinsCommandsWithoutChangingTheFrame) {
+    // How commands join, alone: a square wholly under an opaque one would
+    // otherwise be left out (OcclusionCullTest covers that).
+    renderer_->setOcclusionCulling(false);
     writeSolidPng(fixturePath("red.png"), 20, 20, Color4B(255, 0, 0, 255));
     writeSolidPng(fixturePath("blue.png"), 20, 20, Color4B(0, 0, 255, 255));
     struct Case {
