@@ -29,6 +29,9 @@ bool isLanguageCode(const std::string& code) {
 
 // The options that name a file to write or to read; none may be empty.
 std::string* fileOption(HeadlessOptions& options, const std::string& arg) {
+    if (arg == "--screenshot") return &options.screenshot;
+    if (arg == "--input") return &options.inputFile;
+    if (arg == "--stats") return &options.statsFile;
     if (arg == "--audio-out") return &options.audioOut;
     if (arg == "--kicks-out") return &options.kicksOut;
     if (arg == "--record") return &options.recordFile;
@@ -143,34 +146,10 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& options, std::
                 return false;
             }
             sizeGiven = true;
-        } else if (arg == "--screenshot") {
-            const char* v = value();
-            if (!v) return false;
-            if (!*v) {
-                error = "--screenshot needs a file name";
-                return false;
-            }
-            options.screenshot = v;
         } else if (arg == "--resources") {
             const char* v = value();
             if (!v) return false;
             options.resourceDir = v;
-        } else if (arg == "--input") {
-            const char* v = value();
-            if (!v) return false;
-            if (!*v) {
-                error = "--input needs a file name";
-                return false;
-            }
-            options.inputFile = v;
-        } else if (arg == "--stats") {
-            const char* v = value();
-            if (!v) return false;
-            if (!*v) {
-                error = "--stats needs a file name";
-                return false;
-            }
-            options.statsFile = v;
         } else if (arg == "--screenshot-at") {
             const char* v = value();
             if (!v) return false;
