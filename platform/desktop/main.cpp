@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
         window.setLastFrameObserver([&](int width, int height, const std::vector<uint8_t>& rgba) {
             recorder.finish(
                 skykick::recording::describeOutcome(dataDir, analyticsStart, {}, width, height, rgba, true));
-            std::string why = recorder.overflowed() ? "the run outgrew what a recording keeps" : "";
-            if (!why.empty() || !skykick::recording::saveRecording(options.recordFile, recorder.text(), why)) {
+            std::string why;
+            if (!skykick::recording::saveRecording(options.recordFile, recorder, why)) {
                 engine::logError("cannot write --record '%s': %s", options.recordFile.c_str(), why.c_str());
                 recordingSaved = false;
             }

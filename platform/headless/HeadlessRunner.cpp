@@ -460,9 +460,7 @@ int runHeadless(const HeadlessOptions& given, std::ostream& out, std::ostream& e
             recording::describeOutcome(dataDir, analyticsStart, gameLines, static_cast<int>(director->getFrameSize().width),
                                        static_cast<int>(director->getFrameSize().height), finalFrame);
         recorder.finish(outcome);
-        if (recorder.overflowed()) why = "the run outgrew what a recording keeps";
-        if (!options.recordFile.empty() &&
-            (recorder.overflowed() || !recording::saveRecording(options.recordFile, recorder.text(), why))) {
+        if (!options.recordFile.empty() && !recording::saveRecording(options.recordFile, recorder, why)) {
             err << "skykick-headless: cannot write --record '" << options.recordFile << "': " << why << "\n";
             ok = false;
         }

@@ -176,8 +176,12 @@ bool sameFrameUpToRounding(const std::vector<std::string>& outcome, int width, i
     return largest <= kRoundingLevels && differing * kRoundedPixelsPerPixel <= pixels;
 }
 
-bool saveRecording(const std::string& path, const std::string& text, std::string& error) {
-    if (engine::writeFileAtomically(path, text)) return true;
+bool saveRecording(const std::string& path, const engine::InputRecorder& recorder, std::string& error) {
+    if (recorder.overflowed()) {
+        error = "the run outgrew what a recording keeps";
+        return false;
+    }
+    if (engine::writeFileAtomically(path, recorder.text())) return true;
     error = "it could not be written whole (the warning above says why)";
     return false;
 }

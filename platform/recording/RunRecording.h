@@ -52,9 +52,9 @@ std::vector<std::string> describeOutcome(const std::string& dataDir, uint64_t an
 bool sameFrameUpToRounding(const std::vector<std::string>& outcome, int width, int height,
                            const std::vector<uint8_t>& rgba, std::string& verdict);
 
-/// Writes the recording `text` to `path` (whole, or not at all). False with
-/// the reason in `error`.
-bool saveRecording(const std::string& path, const std::string& text, std::string& error);
+/// Writes `recorder`'s recording to `path` (whole, or not at all). False with
+/// the reason in `error`, also when the run outgrew what a recording keeps.
+bool saveRecording(const std::string& path, const engine::InputRecorder& recorder, std::string& error);
 
 /// Reads `path` (at most a sane size) into `text`; false with the reason.
 bool loadRecordingText(const std::string& path, std::string& text, std::string& error);
