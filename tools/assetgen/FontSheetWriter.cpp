@@ -309,9 +309,9 @@ bool placeOnPictureSheet(const std::string& dir, int scale, std::vector<Font>& f
 
 bool FontSheetWriter::write(const std::string& dir, int scale) {
     std::vector<Font> fonts;
-    for (const FontSpec& spec : kFonts) {
+    for (const FontSpec& entry : kFonts) {
         Font f;
-        f.fnt = spec.file;
+        f.fnt = entry.file;
         f.page = f.fnt.substr(0, f.fnt.rfind('.')) + ".png";
         f.text = readText(dir + f.fnt);
         measure(f);

@@ -459,17 +459,17 @@ TEST(GeneratedFonts, GlyphsOnAPictureSheetKeepClearOfItsPicturesAndOfEachOther) 
             }
         }
         std::map<std::string, std::vector<Box>> glyphs;
-        for (const FontSpec& spec : kFonts) {
-            ParsedFont font = parseFont(dir + spec.file);
-            if (scale == 1) pageAtScale1[spec.file] = font.page;
-            else EXPECT_EQ(font.page, pageAtScale1[spec.file]) << spec.file << ": another sheet in hd";
+        for (const FontSpec& entry : kFonts) {
+            ParsedFont font = parseFont(dir + entry.file);
+            if (scale == 1) pageAtScale1[entry.file] = font.page;
+            else EXPECT_EQ(font.page, pageAtScale1[entry.file]) << entry.file << ": another sheet in hd";
             if (!taken.count(font.page)) continue;
             fontsOnPictures += scale == 1;
             for (auto& [id, c] : font.chars) {
                 if (c["width"] == 0 || c["height"] == 0) continue;
                 Box b{c["x"] - 1, c["y"] - 1, c["x"] + c["width"] + 1, c["y"] + c["height"] + 1};
                 for (const Box& p : taken[font.page])
-                    ASSERT_FALSE(b.meets(p)) << dir << spec.file << " char " << id << " touches a picture";
+                    ASSERT_FALSE(b.meets(p)) << dir << entry.file << " char " << id << " touches a picture";
                 glyphs[font.page].push_back(b);
             }
         }
