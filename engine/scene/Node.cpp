@@ -48,6 +48,7 @@ void Node::setPosition(const Vec2& position) {
     if (std::memcmp(&position, &position_, sizeof position) == 0) return;
     position_ = position;
     transformDirty_ = true;
+    markShapeChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -58,6 +59,7 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
     transformDirty_ = true;
+    markShapeChanged();
 }
 
 void Node::setContentSize(const Size& size) {
@@ -68,6 +70,7 @@ void Node::setContentSize(const Size& size) {
 void Node::updateAnchorInPoints() {
     anchorInPoints_ = Vec2(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
     transformDirty_ = true;
+    markShapeChanged();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -76,6 +79,7 @@ void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
     transformDirty_ = true;
+    markShapeChanged();
 }
 
 float Node::getScale() const { return scaleX_; }
@@ -83,24 +87,31 @@ float Node::getScale() const { return scaleX_; }
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
     transformDirty_ = true;
+    markShapeChanged();
 }
 
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
     transformDirty_ = true;
+    markShapeChanged();
 }
 
 void Node::setRotation(float degrees) {
     if (std::memcmp(&degrees, &rotation_, sizeof degrees) == 0) return;
     rotation_ = degrees;
     transformDirty_ = true;
+    markShapeChanged();
 }
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    markShapeChanged();
+}
 
 bool Node::isVisibleOnStage() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -169,6 +180,7 @@ void Node::insertChild(Node* child, int zOrder) {
     child->orderOfArrival_ = nextOrderOfArrival++;
     children_.push_back(child);
     childrenDirty_ = true;
+    markShapeChanged();
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
@@ -178,6 +190,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
     children_.erase(children_.begin() + static_cast<long>(index));
+    markShapeChanged();
     child->release();
 }
 
@@ -209,6 +222,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
     childrenDirty_ = true;
+    markShapeChanged();
 }
 
 void Node::setZOrder(int zOrder) {
@@ -423,5 +437,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+void Node::clearShapeChangedBelow() {
+    shapeChanged_ = false;
+    for (Node* child : children_) child->clearShapeChangedBelow();
+}
 
 }  // namespace engine

@@ -165,6 +165,24 @@ public:
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
 
+    // --- kept drawings
+    /// Marks this node and every ancestor: something that a drawing kept
+    /// from an earlier frame of a subtree holding it rests on has changed
+    /// (a transform, the visibility, the children or their order, a
+    /// sprite's corners or texture). Stops at the first node already
+    /// marked: a marked node's ancestors are all marked, an unmarked node's
+    /// descendants all unmarked. Colours and opacity are not marked (a
+    /// keeper reads them afresh). Every node starts marked; only a keeper
+    /// (`SpriteBatchNode`) clears its own subtree.
+    void markShapeChanged() {
+        for (Node* n = this; n && !n->shapeChanged_; n = n->parent_) n->shapeChanged_ = true;
+    }
+    bool isShapeChanged() const { return shapeChanged_; }
+    /// Clears the mark of this node only (its keeper clears the subtree).
+    void clearShapeChanged() { shapeChanged_ = false; }
+    /// Clears the mark of this node and of every node below it.
+    void clearShapeChangedBelow();
+
     // --- drawing
     /// Draws the node and its children: children of negative z first.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
@@ -206,6 +224,8 @@ protected:
     // nodeToParentTransform(), made again when transformDirty_ is set.
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+    // See markShapeChanged().
+    bool shapeChanged_ = true;
 };
 
 /// Tag value of a node that was never given one.

@@ -150,7 +150,9 @@ void Sprite::setTexture(Texture2D* texture) {
         ENGINE_ASSERT(false, "a sprite in a batch shows the batch's texture only");
         return;
     }
+    if (texture == texture_) return;
     assignRetained(texture_, texture);
+    markShapeChanged();
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
@@ -173,6 +175,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     quad_.br.position = Vec2(x2, y1);
     quad_.tl.position = Vec2(x1, y2);
     quad_.tr.position = Vec2(x2, y2);
+    markShapeChanged();
 }
 
 void Sprite::updateTextureCoords(const Rect& rect) {

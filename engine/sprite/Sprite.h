@@ -73,7 +73,10 @@ public:
 
     /// The quad as drawn; writable.
     const Quad& getQuad() const { return quad_; }
-    virtual void setQuad(const Quad& quad) { quad_ = quad; }
+    virtual void setQuad(const Quad& quad) {
+        quad_ = quad;
+        markShapeChanged();
+    }
 
     void setOpacity(uint8_t opacity) override;
     void setColor(const Color3B& color) override;

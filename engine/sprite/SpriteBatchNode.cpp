@@ -83,49 +83,106 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     Node::removeAllChildrenWithCleanup(cleanup);
 }
 
-void SpriteBatchNode::appendSprite(Sprite* sprite, const AffineTransform& toBatch, const Rect& view,
-                                   const Color4B& displayed) {
-    const Quad& source = sprite->getQuad();
-    Vec2 bl = toBatch.apply(source.bl.position), br = toBatch.apply(source.br.position);
-    Vec2 tl = toBatch.apply(source.tl.position), tr = toBatch.apply(source.tr.position);
-    float x0 = std::min(std::min(bl.x, br.x), std::min(tl.x, tr.x));
-    float x1 = std::max(std::max(bl.x, br.x), std::max(tl.x, tr.x));
-    float y0 = std::min(std::min(bl.y, br.y), std::min(tl.y, tr.y));
-    float y1 = std::max(std::max(bl.y, br.y), std::max(tl.y, tr.y));
-    if (x1 < view.getMinX() || x0 > view.getMaxX() || y1 < view.getMinY() || y0 > view.getMaxY()) return;
+void SpriteBatchNode::walkPieces(Node* node, const AffineTransform& parentToBatch, int parent, size_t base,
+                                 std::vector<Piece>& pieces, std::vector<uint32_t>& order) {
+    if (!node->isVisible()) {
+        node->clearShapeChangedBelow();
+        return;
+    }
+    node->clearShapeChanged();
+    const AffineTransform toBatch = parentToBatch.after(node->nodeToParentTransform());
+    const int self = int(pieces.size() - base);
+    Piece& piece = pieces.emplace_back();
+    piece.node = node;
+    piece.parent = parent;
+    Sprite* sprite = node->asSprite();
+    piece.drawn = sprite && sprite->getTexture() == texture_;
+    if (piece.drawn) {
+        const Quad& source = sprite->getQuad();
+        piece.bl = toBatch.apply(source.bl.position), piece.br = toBatch.apply(source.br.position);
+        piece.tl = toBatch.apply(source.tl.position), piece.tr = toBatch.apply(source.tr.position);
+        piece.x0 = std::min(std::min(piece.bl.x, piece.br.x), std::min(piece.tl.x, piece.tr.x));
+        piece.x1 = std::max(std::max(piece.bl.x, piece.br.x), std::max(piece.tl.x, piece.tr.x));
+        piece.y0 = std::min(std::min(piece.bl.y, piece.br.y), std::min(piece.tl.y, piece.tr.y));
+        piece.y1 = std::max(std::max(piece.bl.y, piece.br.y), std::max(piece.tl.y, piece.tr.y));
+    }
+    const bool drawn = piece.drawn;  // `piece` moves as the children are added
+    // Drawing order: children below zero, the node, the others.
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        walkPieces(children[i], toBatch, self, base, pieces, order);
+    if (drawn) order.push_back(uint32_t(self));
+    for (; i < children.size(); ++i) walkPieces(children[i], toBatch, self, base, pieces, order);
+}
+
+void SpriteBatchNode::keepRuns() {
+    // Unmarked: nothing below changed since the runs were worked out.
+    if (!isShapeChanged()) return;
+    const auto& children = getChildren();
+    bool sameChildren = children.size() == runs_.size();
+    for (size_t k = 0; sameChildren && k < children.size(); ++k) sameChildren = children[k] == runs_[k].child;
+    if (sameChildren) {
+        for (Run& run : runs_) {
+            if (!run.child->isShapeChanged()) continue;
+            freshPieces_.clear();
+            freshOrder_.clear();
+            walkPieces(run.child, AffineTransform::identity(), -1, 0, freshPieces_, freshOrder_);
+            if (freshPieces_.size() != run.pieceCount || freshOrder_.size() != run.orderCount) {
+                sameChildren = false;  // a run changed its length: all of them again
+                break;
+            }
+            std::copy(freshPieces_.begin(), freshPieces_.end(), pieces_.begin() + std::ptrdiff_t(run.firstPiece));
+            std::copy(freshOrder_.begin(), freshOrder_.end(), order_.begin() + std::ptrdiff_t(run.firstOrder));
+        }
+    }
+    if (!sameChildren) {
+        pieces_.clear();
+        order_.clear();
+        runs_.clear();
+        for (Node* child : children) {
+            Run run;
+            run.child = child;
+            run.firstPiece = pieces_.size();
+            run.firstOrder = order_.size();
+            walkPieces(child, AffineTransform::identity(), -1, run.firstPiece, pieces_, order_);
+            run.pieceCount = pieces_.size() - run.firstPiece;
+            run.orderCount = order_.size() - run.firstOrder;
+            runs_.push_back(run);
+        }
+    }
+    clearShapeChanged();
+}
+
+Color4B SpriteBatchNode::displayedOf(size_t base, int index, const Color4B& batchDisplayed) const {
+    const Piece& piece = pieces_[base + size_t(index)];
+    const Color4B parent = piece.parent < 0 ? batchDisplayed : displayedOf(base, piece.parent, batchDisplayed);
+    return Color4B(piece.node->displayedColorUnder(Color3B(parent.r, parent.g, parent.b)),
+                   piece.node->displayedOpacityUnder(parent.a));
+}
+
+void SpriteBatchNode::appendPiece(size_t base, int index, const Rect& view, const Color4B& batchDisplayed) {
+    const Piece& piece = pieces_[base + size_t(index)];
+    if (piece.x1 < view.getMinX() || piece.x0 > view.getMaxX() || piece.y1 < view.getMinY() ||
+        piece.y0 > view.getMaxY())
+        return;
+    const Color4B displayed = displayedOf(base, index, batchDisplayed);
     if (displayed.a == 0 && blendHidesClear(blend_)) return;
+    auto* sprite = static_cast<Sprite*>(piece.node);
     sprite->updateColorIfNeeded(displayed);
     if (quads_.empty()) {
-        minX_ = x0, maxX_ = x1, minY_ = y0, maxY_ = y1;
+        minX_ = piece.x0, maxX_ = piece.x1, minY_ = piece.y0, maxY_ = piece.y1;
     } else {
-        minX_ = std::min(minX_, x0), maxX_ = std::max(maxX_, x1);
-        minY_ = std::min(minY_, y0), maxY_ = std::max(maxY_, y1);
+        minX_ = std::min(minX_, piece.x0), maxX_ = std::max(maxX_, piece.x1);
+        minY_ = std::min(minY_, piece.y0), maxY_ = std::max(maxY_, piece.y1);
     }
     quads_.push_back(sprite->getQuad());
     Quad& q = quads_.back();
-    q.bl.position = bl;
-    q.br.position = br;
-    q.tl.position = tl;
-    q.tr.position = tr;
+    q.bl.position = piece.bl;
+    q.br.position = piece.br;
+    q.tl.position = piece.tl;
+    q.tr.position = piece.tr;
 }
-
-namespace {
-// Walks a node's subtree in drawing order (children below zero first),
-// handing each node its transform to the batch and its displayed colour and
-// opacity (worked out from its parent's on the way down).
-template <class F>
-void walk(Node* node, const AffineTransform& parentToBatch, const Color4B& parentDisplayed, F&& emit) {
-    if (!node->isVisible()) return;
-    AffineTransform toBatch = parentToBatch.after(node->nodeToParentTransform());
-    const Color4B displayed(node->displayedColorUnder(Color3B(parentDisplayed.r, parentDisplayed.g, parentDisplayed.b)),
-                            node->displayedOpacityUnder(parentDisplayed.a));
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) walk(children[i], toBatch, displayed, emit);
-    emit(node, toBatch, displayed);
-    for (; i < children.size(); ++i) walk(children[i], toBatch, displayed, emit);
-}
-}  // namespace
 
 void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!visible_ || !texture_) return;
@@ -140,13 +197,10 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
     // Rounding must never cut a visible sprite: a point's worth of slack.
     const Rect view(vx0 - 1.f, vy0 - 1.f, vx1 - vx0 + 2.f, vy1 - vy0 + 2.f);
     const Color4B displayed(getDisplayedColor(), getDisplayedOpacity());
-    for (Node* child : getChildren()) {
-        walk(child, AffineTransform::identity(), displayed,
-             [&](Node* node, const AffineTransform& toBatch, const Color4B& nodeDisplayed) {
-                 Sprite* sprite = node->asSprite();
-                 if (sprite && sprite->getTexture() == texture_) appendSprite(sprite, toBatch, view, nodeDisplayed);
-             });
-    }
+    keepRuns();
+    for (const Run& run : runs_)
+        for (size_t k = 0; k < run.orderCount; ++k)
+            appendPiece(run.firstPiece, int(order_[run.firstOrder + k]), view, displayed);
     if (quads_.empty()) return;
     float bx0 = minX_, by0 = minY_, bx1 = maxX_, by1 = maxY_;
     transformBox(transform, bx0, by0, bx1, by1);

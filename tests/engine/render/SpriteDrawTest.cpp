@@ -2,6 +2,10 @@
 // read back as pixels.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
@@ -111,6 +115,85 @@ TEST_F(SpriteDrawTest, TwoHundredSpritesInABatchTakeOneDrawCall) {
     RefPtr<Node> loose(Node::create());
     for (int i = 0; i < 200; ++i) loose->addChild(Sprite::create("dot.png"));
     EXPECT_EQ(drawFrame(loose.get()), 1u);
+}
+
+// A batch keeps its sprites' corners from frame to frame and works them
+// out again only under a marked node: after each change the frame is the
+// one a batch working everything out afresh draws, and the change shows.
+TEST_F(SpriteDrawTest, ABatchKeepingItsCornersDrawsEveryChangeAsAFreshOne) {
+    // Four colours, one a quadrant, so turns and flips show.
+    writePng(fixturePath("quads.png"), 8, 8, [](int x, int y) {
+        return x < 4 ? (y < 4 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255))
+                     : (y < 4 ? Color4B(0, 0, 255, 255) : Color4B(255, 255, 0, 255));
+    });
+    RefPtr<Node> root(Node::create());
+    SpriteBatchNode* batch = SpriteBatchNode::create("quads.png");
+    ASSERT_NE(batch, nullptr);
+    batch->setPosition(10, 20);
+    root->addChild(batch);
+    auto make = [&](float x, float y) {
+        Sprite* s = Sprite::createWithTexture(batch->getTexture());
+        s->setPosition(x, y);
+        s->setScale(2.f);
+        return s;
+    };
+    Sprite* a = make(40, 40);
+    Sprite* b = make(80, 40);
+    Sprite* c = make(120, 40);
+    Sprite* under = make(6, 0);  // c's children, one below it
+    Sprite* over = make(-6, 4);
+    batch->addChild(a);
+    batch->addChild(b);
+    batch->addChild(c);
+    c->addChild(under, -1);
+    c->addChild(over, 1);
+    RefPtr<Sprite> loose(make(160, 40));  // in and out of the batch
+
+    auto frame = [&] {
+        drawFrame(root.get());
+        return surface_->readPixels();
+    };
+    auto afresh = [&] {
+        for (Node* n : std::initializer_list<Node*>{batch, a, b, c, under, over, loose.get()}) n->markShapeChanged();
+        return frame();
+    };
+    // What changes, and whether the frame shows it at once.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool shows = true;
+    };
+    const Change changes[] = {
+        {"move", [&] { a->setPosition(50, 60); }},
+        {"turn", [&] { b->setRotation(90.f); }},
+        {"scale", [&] { a->setScale(3.f, 1.f); }},
+        {"anchor", [&] { b->setAnchorPoint(Vec2(0, 0)); }},
+        {"flip", [&] { a->setFlipX(true); }},
+        {"texture rect", [&] { b->setTextureRect(Rect(0, 0, 4, 8)); }},
+        {"hide", [&] { a->setVisible(false); }},
+        {"move a grandchild", [&] { over->setPosition(-6, 12); }},
+        {"reorder a grandchild", [&] { c->reorderChild(under, 2); }},
+        {"hide a parent", [&] { c->setVisible(false); }},
+        {"move under a hidden parent", [&] { over->setPosition(0, 20); }, false},
+        {"show the parent", [&] { c->setVisible(true); }},
+        {"move the parent", [&] { c->setPosition(150, 80); }},
+        {"add", [&] { batch->addChild(loose.get()); }},
+        {"remove", [&] { batch->removeChild(loose.get(), false); }},
+        {"move while out", [&] { loose->setPosition(200, 90); }, false},
+        {"add back", [&] { batch->addChild(loose.get()); }},
+        {"reorder", [&] { batch->reorderChild(a, -1), a->setVisible(true); }},
+        {"fade", [&] { b->setOpacity(100); }},
+        {"tint the batch", [&] { batch->setCascadeColorEnabled(true), batch->setColor(Color3B(255, 0, 255)); }},
+        {"move the batch", [&] { batch->setPosition(30, 0); }},
+    };
+    std::vector<uint8_t> before = frame();
+    for (const Change& change : changes) {
+        change.make();
+        std::vector<uint8_t> kept = frame();
+        EXPECT_EQ(kept != before, change.shows) << change.what;
+        EXPECT_TRUE(kept == afresh()) << change.what;
+        before = kept;
+    }
 }
 
 // The renderer joins commands of the same texture and blend, also past
