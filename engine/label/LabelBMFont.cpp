@@ -95,8 +95,9 @@ void LabelBMFont::setColor(const Color3B& color) {
 }
 
 void LabelBMFont::layout() {
-    quads_.clear();
     if (!config_ || !texture_) {
+        quads_.clear();
+        resumable_ = false;
         setContentSize(Size());
         return;
     }
@@ -126,8 +127,23 @@ void LabelBMFont::layout() {
     lineBegin_.assign(1, 0);
     auto lineLength = [&]() { return lineText_.size() - lineBegin_.back(); };
     const float limit = width_ > 0.f ? width_ : 0.f;
+    // Without a width and a line break the text is its one line as it
+    // stands; left-aligned, no glyph moves once placed.
+    const bool oneLine = limit == 0.f && alignment_ == TextAlignment::Left &&
+                         std::find(text.begin(), text.end(), uint32_t('\n')) == text.end();
+    size_t from = 0;
+    if (oneLine && resumable_ && laidFont_ == &font && laidScale_ == scale && laidPageW_ == pageW &&
+        laidPageH_ == pageH && laidImageOffset_ == imageOffset_) {
+        const size_t most = std::min(text.size(), laidText_.size());
+        while (from < most && text[from] == laidText_[from]) ++from;
+    }
+    resumable_ = false;
     float lineWidth = 0.f;
     size_t i = 0;
+    if (oneLine) {
+        lineText_.assign(text.begin(), text.end());
+        i = text.size();
+    }
     while (i < text.size()) {
         if (text[i] == '\n') {
             lineBegin_.push_back(lineText_.size());
@@ -174,19 +190,36 @@ void LabelBMFont::layout() {
     lineWidths_.assign(lineCount, 0.f);
     lineFirstQuad_.assign(lineCount, 0);
     float widest = 0.f;
+    // The glyphs' box, kept as they are placed when the text is one line.
+    float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+    bool stopped = false;
+    if (oneLine) stops_.resize(text.size() + 1);
+    if (from == 0) quads_.clear();
     for (size_t l = 0; l < lineCount; ++l) {
         lineFirstQuad_[l] = quads_.size();
         float pen = 0.f, right = 0.f;
         uint32_t previous = 0;
+        size_t c = lineBegin_[l];
+        if (oneLine && from > 0) {
+            const GlyphStop& stop = stops_[from];
+            pen = stop.pen, right = stop.right, previous = stop.previous;
+            minX = stop.minX, minY = stop.minY, maxX = stop.maxX, maxY = stop.maxY;
+            quads_.resize(stop.quads);
+            c = from;
+        }
         // Line 0 is the top line; y grows upwards from the last line's bottom.
         float top = float(lineCount - l) * lineHeight;
-        for (size_t c = lineBegin_[l], end = lineEnd(l); c < end; ++c) {
+        for (size_t end = lineEnd(l); c < end; ++c) {
+            if (oneLine) stops_[c] = GlyphStop{pen, right, previous, quads_.size(), minX, minY, maxX, maxY};
             const uint32_t cp = lineText_[c];
             const BMFontGlyphPlace* g = font.place(cp, scale, pageW, pageH, imageOffset_);
             if (!g) continue;
             if (const float kern = font.kerning(previous, cp)) pen += kern / scale;
             previous = cp;
-            if (quads_.size() >= kMaxGlyphQuads) break;
+            if (quads_.size() >= kMaxGlyphQuads) {
+                stopped = true;
+                break;
+            }
             float x1 = pen + g->left;
             float y2 = top - g->down;
             float x2 = x1 + g->width;
@@ -205,7 +238,14 @@ void LabelBMFont::layout() {
             q.tr.texCoord = Tex2F(g->u2, g->v1);
             pen += g->advance;
             right = std::max(right, std::max(pen, x2));
+            if (oneLine) {
+                // As the box of every corner below measures it, glyph by glyph.
+                if (quads_.size() == 1) minX = maxX = x1, minY = maxY = y1;
+                minX = std::min(minX, std::min(x1, x2)), maxX = std::max(maxX, std::max(x1, x2));
+                minY = std::min(minY, std::min(y1, y2)), maxY = std::max(maxY, std::max(y1, y2));
+            }
         }
+        if (oneLine && !stopped) stops_[c] = GlyphStop{pen, right, previous, quads_.size(), minX, minY, maxX, maxY};
         lineWidths_[l] = right;
         widest = std::max(widest, right);
     }
@@ -227,7 +267,9 @@ void LabelBMFont::layout() {
     setContentSize(Size(widest, float(lineCount) * lineHeight));
     // The box of every glyph corner, as the renderer would measure it. A
     // glyph's left corners share their x, its bottom corners their y.
-    if (!quads_.empty()) {
+    if (oneLine && !quads_.empty()) {
+        boxMinX_ = minX, boxMinY_ = minY, boxMaxX_ = maxX, boxMaxY_ = maxY;
+    } else if (!quads_.empty()) {
         float minX = quads_[0].bl.position.x, maxX = minX, minY = quads_[0].bl.position.y, maxY = minY;
         for (const Quad& q : quads_) {
             const float x1 = q.bl.position.x, x2 = q.br.position.x, y1 = q.bl.position.y, y2 = q.tl.position.y;
@@ -244,6 +286,13 @@ void LabelBMFont::layout() {
                                 uint16_t(base + 1), uint16_t(base + 3), uint16_t(base + 2)};
             indices_.insert(indices_.end(), quad, quad + 6);
         }
+    }
+    if (oneLine && !stopped) {
+        resumable_ = true;
+        laidText_.assign(text.begin(), text.end());
+        laidFont_ = &font;
+        laidScale_ = scale, laidPageW_ = pageW, laidPageH_ = pageH;
+        laidImageOffset_ = imageOffset_;
     }
     appliedColor_ = Color4B(0, 0, 0, 0);
     applyColor();

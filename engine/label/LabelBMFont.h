@@ -75,6 +75,24 @@ protected:
     std::vector<size_t> lineBegin_;
     std::vector<size_t> lineFirstQuad_;
     std::vector<float> lineWidths_;
+    // A one-line text laid out left-aligned without a width: where the pen,
+    // the right edge and the glyphs' box stood before each of its
+    // codepoints (`laidText_`). The next text that starts the same way (a
+    // score whose last digits change) is laid out from where they part: the
+    // glyphs before it are the same quads.
+    struct GlyphStop {
+        float pen = 0.f, right = 0.f;
+        uint32_t previous = 0;
+        size_t quads = 0;
+        float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+    };
+    std::vector<GlyphStop> stops_;
+    std::vector<uint32_t> laidText_;
+    // What the stops were laid out with; `resumable_` false: none kept.
+    bool resumable_ = false;
+    const BMFontConfiguration* laidFont_ = nullptr;
+    float laidScale_ = 0.f, laidPageW_ = 0.f, laidPageH_ = 0.f;
+    Vec2 laidImageOffset_;
     BlendFunc blend_ = BlendFunc::premultiplied();
     Color4B appliedColor_{0, 0, 0, 0};
 };

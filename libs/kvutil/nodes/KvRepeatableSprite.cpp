@@ -1,6 +1,7 @@
 #include "libs/kvutil/nodes/KvRepeatableSprite.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/render/Texture2D.h"
@@ -26,6 +27,7 @@ void KvRepeatableSprite::setTexture(engine::Texture2D* texture) {
     if (texture) texture->setTexParameters(engine::TexParams::linearRepeat());
     Sprite::setTexture(texture);
     savedQuad_ = getQuad();
+    offsetApplied_ = false;
 }
 
 void KvRepeatableSprite::setTextureRect(const engine::Rect& rect, bool rotated, const engine::Size& untrimmedSize) {
@@ -43,7 +45,9 @@ void KvRepeatableSprite::setTextureOffset(const engine::Vec2& offset) {
     float scale = engine::Director::getInstance()->getContentScaleFactor();
     float w = static_cast<float>(texture->getPixelsWide()) / scale;
     float h = static_cast<float>(texture->getPixelsHigh()) / scale;
-    textureOffset_ = engine::Vec2(std::fmod(offset.x, w), std::fmod(offset.y, h));
+    const engine::Vec2 wrapped(std::fmod(offset.x, w), std::fmod(offset.y, h));
+    if (offsetApplied_ && std::memcmp(&wrapped, &textureOffset_, sizeof wrapped) == 0) return;
+    textureOffset_ = wrapped;
     updateTextureCoords();
 }
 
@@ -64,4 +68,10 @@ void KvRepeatableSprite::updateTextureCoords() {
     quad.tl.texCoord = shift(savedQuad_.tl.texCoord);
     quad.tr.texCoord = shift(savedQuad_.tr.texCoord);
     setQuad(quad);
+    offsetApplied_ = true;
+}
+
+void KvRepeatableSprite::setQuad(const engine::Quad& quad) {
+    Sprite::setQuad(quad);
+    offsetApplied_ = false;
 }

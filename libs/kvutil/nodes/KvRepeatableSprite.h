@@ -26,10 +26,15 @@ public:
     virtual void setRepeatOffsetX(float x);
     /// Rewrites the quad's texture coordinates from the laid-out quad and the offset.
     virtual void updateTextureCoords();
+    void setQuad(const engine::Quad& quad) override;
 
 private:
     using engine::Sprite::updateTextureCoords;
 
     engine::Vec2 textureOffset_;
     engine::Quad savedQuad_{};
+    // The quad's texture coordinates are those of `textureOffset_`: an
+    // offset set again unchanged (the red line's scroll moves by whole
+    // points, set every frame) rewrites nothing.
+    bool offsetApplied_ = false;
 };

@@ -2,6 +2,9 @@
 // where the layout puts them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "RenderFixture.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/label/LabelTTF.h"
@@ -71,6 +74,28 @@ TEST_F(LabelDrawTest, SetStringResizesAtOnce) {
     EXPECT_EQ(label->getContentSize(), Size(34, 24));
     label->setString("A\nA");
     EXPECT_EQ(label->getContentSize(), Size(12, 48));
+}
+
+// A label set from text to text lays each out as a fresh label would: a
+// text that starts as the last one did is laid out only from where they
+// part, which must not show (kerning across the seam, a glyph the font
+// lacks, a shorter or longer text, a line break and back).
+TEST_F(LabelDrawTest, EachNewTextLaysOutAsAFreshLabelWould) {
+    writeFile(fixturePath("kerned.fnt"), std::string(kFont) + "kernings count=2\n"
+                                                              "kerning first=65 second=66 amount=-3\n"
+                                                              "kerning first=66 second=65 amount=2\n");
+    RefPtr<LabelBMFont> label(LabelBMFont::create("AB A", "kerned.fnt"));
+    const char* const texts[] = {"AB AB", "AB AA", "AB A", "AB AAB", "ABZAB", "ABZBA", "AB", "", "B",
+                                 "BA BA", "BA\nBA", "BA BA", "BA B", "AB AB AB AB", "AB AB BA AB"};
+    for (const char* text : texts) {
+        label->setString(text);
+        RefPtr<LabelBMFont> fresh(LabelBMFont::create(text, "kerned.fnt"));
+        EXPECT_EQ(label->getContentSize(), fresh->getContentSize()) << text;
+        ASSERT_EQ(label->getGlyphCount(), fresh->getGlyphCount()) << text;
+        for (size_t i = 0; i < fresh->getGlyphCount(); ++i)
+            EXPECT_EQ(std::memcmp(&label->getGlyphQuad(i), &fresh->getGlyphQuad(i), sizeof(Quad)), 0)
+                << text << " glyph " << i;
+    }
 }
 
 struct WrapCase {
