@@ -14,22 +14,30 @@ OpacityMap::OpacityMap(const uint8_t* rgba, int width, int height) : width_(widt
     cellsHigh_ = (height + kCell - 1) / kCell;
     wordsPerRow_ = size_t(cellsWide_ + 63) / 64;
     bits_.assign(wordsPerRow_ * size_t(cellsHigh_), 0);
-    // Per cell of the current cell row: the AND of its pixels' alphas.
-    std::vector<uint8_t> cellAlpha(static_cast<size_t>(cellsWide_));
+    clearBits_.assign(bits_.size(), 0);
+    faintBits_.assign(bits_.size(), 0);
+    // Per cell of the current cell row: the AND and the largest of its
+    // pixels' alphas.
+    std::vector<uint8_t> cellAlpha(static_cast<size_t>(cellsWide_)), cellMax(cellAlpha.size());
     for (int cy = 0; cy < cellsHigh_; ++cy) {
         std::fill(cellAlpha.begin(), cellAlpha.end(), uint8_t(255));
+        std::fill(cellMax.begin(), cellMax.end(), uint8_t(0));
         const int rowEnd = std::min(height, (cy + 1) * kCell);
         for (int y = cy * kCell; y < rowEnd; ++y) {
             const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
             for (int cx = 0; cx < cellsWide_; ++cx) {
                 const int x0 = cx * kCell, x1 = std::min(width, x0 + kCell);
-                uint8_t a = cellAlpha[size_t(cx)];
-                for (int x = x0; x < x1; ++x) a &= row[size_t(x) * 4 + 3];
+                uint8_t a = cellAlpha[size_t(cx)], most = cellMax[size_t(cx)];
+                for (int x = x0; x < x1; ++x) a &= row[size_t(x) * 4 + 3], most = std::max(most, row[size_t(x) * 4 + 3]);
                 cellAlpha[size_t(cx)] = a;
+                cellMax[size_t(cx)] = most;
             }
         }
         uint64_t* words = &bits_[size_t(cy) * wordsPerRow_];
         for (int cx = 0; cx < cellsWide_; ++cx) {
+            const uint64_t bit = uint64_t(1) << (cx & 63);
+            if (cellMax[size_t(cx)] == 0) clearBits_[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] |= bit;
+            if (cellMax[size_t(cx)] <= kFaintAlpha) faintBits_[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] |= bit;
             if (cellAlpha[size_t(cx)] != 255) continue;
             words[cx >> 6] |= uint64_t(1) << (cx & 63);
             ++opaqueCells_;
@@ -114,5 +122,39 @@ const OpacityMap::Answer& OpacityMap::answer(const Box& box) const {
 bool OpacityMap::isOpaque(const Box& box) const { return answer(box).whole; }
 
 OpacityMap::Box OpacityMap::opaquePart(const Box& box) const { return answer(box).part; }
+
+OpacityMap::Octagon OpacityMap::visibleHull(const Box& box, bool faintAddsNothing) const {
+    for (const HullAnswer& a : hulls_)
+        if (a.used && a.faint == faintAddsNothing && a.box.x0 == box.x0 && a.box.y0 == box.y0 &&
+            a.box.x1 == box.x1 && a.box.y1 == box.y1)
+            return a.hull;
+    HullAnswer& a = hulls_[nextHull_++ % (sizeof hulls_ / sizeof hulls_[0])];
+    a = HullAnswer();
+    a.used = true;
+    a.box = box;
+    a.faint = faintAddsNothing;
+    int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    if (!cellSpan(box, cx0, cy0, cx1, cy1)) return a.hull;
+    const std::vector<uint64_t>& nothing = faintAddsNothing ? faintBits_ : clearBits_;
+    bool any = false;
+    Octagon& o = a.hull;
+    for (int cy = cy0; cy < cy1; ++cy)
+        for (int cx = cx0; cx < cx1; ++cx) {
+            if (cell(nothing, cx, cy)) continue;
+            // The cell's texels, widened by the neighbour a filter reads.
+            const float x0 = float(cx * kCell - 1), x1 = float(cx * kCell + kCell + 1);
+            const float y0 = float(cy * kCell - 1), y1 = float(cy * kCell + kCell + 1);
+            if (!any) {
+                o = {x0, x1, y0, y1, x0 + y0, x1 + y1, x0 - y1, x1 - y0};
+                any = true;
+                continue;
+            }
+            o.x0 = std::min(o.x0, x0), o.x1 = std::max(o.x1, x1);
+            o.y0 = std::min(o.y0, y0), o.y1 = std::max(o.y1, y1);
+            o.sum0 = std::min(o.sum0, x0 + y0), o.sum1 = std::max(o.sum1, x1 + y1);
+            o.diff0 = std::min(o.diff0, x0 - y1), o.diff1 = std::max(o.diff1, x1 - y0);
+        }
+    return a.hull;
+}
 
 }  // namespace engine

@@ -12,10 +12,17 @@ namespace engine {
 /// drawn with blending off, and hides whatever lies under it). One bit a
 /// cell: 32 kB for a 2048 × 2048 sheet. Made on any thread (the decoders'),
 /// asked on the main thread: it remembers its last answers, since a sprite
-/// asks the same question every frame.
+/// asks the same question every frame. It also knows the cells that are
+/// clear (alpha 0 throughout) or faint (alpha at most `kFaintAlpha`), so a
+/// quad can be cut down to the part of its picture that adds anything.
 class OpacityMap {
 public:
     static constexpr int kCell = 4;
+    /// The largest alpha of a faint texel. Premultiplied, its colour is no
+    /// larger, so under the additive blend that weighs the colour by alpha
+    /// again (source alpha, one) it adds at most 11 * 11 / 255 = 0.47 of a
+    /// level: nothing, once rounded into an 8-bit target.
+    static constexpr int kFaintAlpha = 11;
 
     /// A texel rectangle [x0, x1) × [y0, y1), rows from the top.
     struct Box {
@@ -42,8 +49,23 @@ public:
     /// band of whole columns, whichever covers more. Empty when none is.
     Box opaquePart(const Box& box) const;
 
+    /// An octagon in texel coordinates (x to the right, y down): the points
+    /// with x in [x0, x1], y in [y0, y1], x + y in [sum0, sum1] and x - y in
+    /// [diff0, diff1]. Empty when x1 <= x0 or y1 <= y0.
+    struct Octagon {
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0, sum0 = 0, sum1 = 0, diff0 = 0, diff1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    /// Where in `box` a linearly filtered sample can read a texel that is
+    /// not clear (not faint, with `faintAddsNothing`): the octagon around
+    /// those cells, one texel wider on every side for the filter's
+    /// neighbour. A sample outside it reads only clear (faint) texels.
+    Octagon visibleHull(const Box& box, bool faintAddsNothing) const;
+
 private:
-    bool cell(int cx, int cy) const { return (bits_[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] >> (cx & 63)) & 1u; }
+    bool cell(const std::vector<uint64_t>& bits, int cx, int cy) const {
+        return (bits[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] >> (cx & 63)) & 1u;
+    }
     // Cells [cx0, cx1) of cell row cy are all opaque.
     bool rowOpaque(int cy, int cx0, int cx1) const;
     // The cell span that a texel box touches, clipped to the picture.
@@ -57,13 +79,24 @@ private:
     };
     const Answer& answer(const Box& box) const;
 
+    struct HullAnswer {
+        Box box;
+        bool faint = false;
+        bool used = false;
+        Octagon hull;
+    };
+
     int width_ = 0, height_ = 0;
     int cellsWide_ = 0, cellsHigh_ = 0;
     size_t wordsPerRow_ = 0;
     int opaqueCells_ = 0;
     std::vector<uint64_t> bits_;
+    // Cells whose every alpha is 0, and at most kFaintAlpha.
+    std::vector<uint64_t> clearBits_, faintBits_;
     mutable Answer answers_[8];
     mutable unsigned nextAnswer_ = 0;
+    mutable HullAnswer hulls_[4];
+    mutable unsigned nextHull_ = 0;
 };
 
 }  // namespace engine

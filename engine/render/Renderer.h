@@ -7,6 +7,7 @@
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/OcclusionCull.h"
+#include "engine/render/QuadTrim.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -85,8 +86,9 @@ public:
     /// many. The null backend holds none.
     virtual size_t releaseTexturesIdleFor(unsigned long /*frames*/) { return 0; }
 
-    /// Drop what later opaque commands hide, and draw opaque batches with
-    /// blending off (see `OcclusionCull`). On by default; the null backend,
+    /// Drop what later opaque commands hide, draw opaque batches with
+    /// blending off (see `OcclusionCull`), and cut quads down to what their
+    /// pictures show (see `QuadTrim`). On by default; the null backend,
     /// which fills no pixels, turns it off and spares the work.
     void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
     bool isOcclusionCulling() const { return occlusionCulling_; }
@@ -181,6 +183,7 @@ private:
     PixelGrid pixelGrid() const;
     DrawBatcher batcher_;
     OcclusionCull occlusion_;
+    QuadTrim trim_;
     bool occlusionCulling_ = true;
     // The frame's clear waits for the first flush, which may find it hidden.
     bool frameClearPending_ = false;
