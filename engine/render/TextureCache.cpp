@@ -176,13 +176,19 @@ size_t TextureCache::removeUnusedTextures() {
     return removed;
 }
 
-size_t TextureCache::dropUploadedPixels() {
+size_t TextureCache::dropUploadedPixels() { return dropPixelsOf(true); }
+
+size_t TextureCache::dropFilePixels() { return dropPixelsOf(false); }
+
+size_t TextureCache::dropPixelsOf(bool uploadedOnly) {
     size_t freed = 0;
     for (auto& entry : textures_) {
         Texture2D* texture = entry.second;
         size_t bytes = texture->getPixels().size();
         bool uploaded = texture->getName() != 0 && !texture->isPixelsDirty();
-        if (uploaded && bytes > 0 && texture->dropPixels()) freed += bytes;
+        // Not uploaded yet: its pixels are still the file's.
+        bool asRead = texture->getName() == 0;
+        if ((uploaded || (!uploadedOnly && asRead)) && bytes > 0 && texture->dropPixels()) freed += bytes;
     }
     return freed;
 }

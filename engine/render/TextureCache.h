@@ -61,11 +61,17 @@ public:
     /// uploaded (the GL copy stays; a new context decodes the file again).
     /// Returns the bytes freed.
     size_t dropUploadedPixels();
+    /// The same, and also the decoded pixels of pictures read from a file
+    /// that no draw has uploaded yet: a GLES2 backend reads the file again
+    /// at their first draw (the null backend never reads pixels). Returns
+    /// the bytes freed.
+    size_t dropFilePixels();
     /// Releases every texture (those still used elsewhere stay alive).
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
 private:
+    size_t dropPixelsOf(bool uploadedOnly);
     /// (file, key) of each picture of `files` that is not loaded (nor known
     /// unusable), sheets for packed pictures, each once.
     std::vector<std::pair<std::string, std::string>> filesToLoad(const std::vector<std::string>& files);

@@ -11,6 +11,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -111,8 +112,10 @@ void Director::releaseWhatTheSceneDoesNotDraw() {
         return;
     }
     if (settleCountdown_ == 0 || --settleCountdown_ > 0 || !renderer_) return;
-    // The last scene's pictures go, and with them the heap they held.
-    if (renderer_->releaseTexturesIdleFor(kSettleFrames) > 0) releaseFreeHeap();
+    // The last scene's pictures go, and with them the heap they held; so do
+    // the decoded pixels of pictures loaded ahead that no scene drew yet.
+    const size_t released = renderer_->releaseTexturesIdleFor(kSettleFrames);
+    if (TextureCache::getInstance()->dropFilePixels() > 0 || released > 0) releaseFreeHeap();
 }
 
 void Director::drawScene() {

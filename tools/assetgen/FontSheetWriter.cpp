@@ -34,6 +34,7 @@ struct Font {
     int x = 0, y = 0;
     bool placed = false;
     bool onPictureSheet = false;
+    const SheetSpec* pictureSheet = nullptr;  // which one, when onPictureSheet
 };
 
 std::string readText(const std::string& path) {
@@ -197,12 +198,13 @@ bool piecesOf(const std::string& index, const std::string& sheet, std::vector<st
     return found;
 }
 
-// Places the glyphs of `fonts` (those of kFontsOnPictureSheet, in its order)
-// into the room the pictures leave in the picture sheet, glyph by glyph,
-// each with a blank pixel around it; a font whose glyphs do not all fit is
-// left for the fonts' sheet. Rewrites the sheet and its size in the index.
-bool placeOnPictureSheet(const std::string& dir, int scale, std::vector<Font>& fonts) {
-    const std::string sheetFile = kSheetMenus.file;
+// Places the glyphs of the fonts kFontsOnPictureSheets gives `sheetSpec`
+// (in its order) into the room the pictures leave in that sheet, glyph by
+// glyph, each with a blank pixel around it; a font whose glyphs do not all
+// fit is left for the fonts' sheet. Rewrites the sheet and its size in the
+// index.
+bool placeOnPictureSheet(const std::string& dir, int scale, const SheetSpec& sheetSpec, std::vector<Font>& fonts) {
+    const std::string sheetFile = sheetSpec.file;
     std::string index = readText(dir + kSheetIndex);
     std::vector<std::array<int, 4>> pieces;
     if (!piecesOf(index, sheetFile, pieces)) return true;
@@ -222,8 +224,9 @@ bool placeOnPictureSheet(const std::string& dir, int scale, std::vector<Font>& f
     Skyline skyline = Skyline::fromColumns(columns);
     int width = cairo_image_surface_get_width(sheet), height = cairo_image_surface_get_height(sheet);
     bool any = false;
-    for (const char* name : kFontsOnPictureSheet) {
-        auto font = std::find_if(fonts.begin(), fonts.end(), [&](const Font& f) { return f.fnt == name; });
+    for (const FontOnSheet& entry : kFontsOnPictureSheets) {
+        if (entry.sheet != &sheetSpec) continue;
+        auto font = std::find_if(fonts.begin(), fonts.end(), [&](const Font& f) { return f.fnt == entry.font; });
         if (font == fonts.end()) continue;
         std::vector<Glyph*> order;
         for (Glyph& g : font->glyphs)
@@ -244,6 +247,7 @@ bool placeOnPictureSheet(const std::string& dir, int scale, std::vector<Font>& f
         if (!fits) continue;
         skyline = attempt;
         font->onPictureSheet = font->placed = true;
+        font->pictureSheet = &sheetSpec;
         any = true;
         for (const Glyph* g : order) width = std::max(width, g->newX + g->width + 1);
     }
@@ -264,7 +268,7 @@ bool placeOnPictureSheet(const std::string& dir, int scale, std::vector<Font>& f
     cairo_fill(cr);
     bool ok = true;
     for (const Font& f : fonts) {
-        if (!f.onPictureSheet) continue;
+        if (f.pictureSheet != &sheetSpec) continue;
         ok = withPage(dir, f, [&](cairo_surface_t* page) {
                  for (const Glyph& g : f.glyphs) {
                      if (g.width <= 0 || g.height <= 0) continue;
@@ -290,7 +294,7 @@ bool placeOnPictureSheet(const std::string& dir, int scale, std::vector<Font>& f
     std::ofstream indexOut(dir + kSheetIndex, std::ios::binary | std::ios::trunc);
     indexOut << index;
     for (const Font& f : fonts) {
-        if (!f.onPictureSheet) continue;
+        if (f.pictureSheet != &sheetSpec) continue;
         std::ofstream fnt(dir + f.fnt, std::ios::binary | std::ios::trunc);
         fnt << moved(f, sheetFile, width, height);
         if (!fnt.good()) {
@@ -317,7 +321,8 @@ bool FontSheetWriter::write(const std::string& dir, int scale) {
         measure(f);
         fonts.push_back(f);
     }
-    if (!placeOnPictureSheet(dir, scale, fonts)) return false;
+    for (const SheetSpec* sheet : kPictureSheets)
+        if (!placeOnPictureSheet(dir, scale, *sheet, fonts)) return false;
     // The rest share the fonts' sheet, page by page.
     std::vector<Font> onSheet = fonts;
     onSheet.erase(std::remove_if(onSheet.begin(), onSheet.end(), [](const Font& f) { return f.onPictureSheet; }),

@@ -7,7 +7,7 @@ namespace skykick::assetgen {
 /// Moves the glyphs of every bitmap font of kFonts (already written by
 /// BitmapFontWriter) out of their own pages and rewrites each .fnt to name
 /// its new page, with every glyph at its new place. The fonts that
-/// kFontsOnPictureSheet names go into the free room of that picture sheet
+/// kFontsOnPictureSheets names go into the free room of their picture sheet
 /// (SheetTable.h): labels over those pictures then sample the same texture
 /// as the pictures and join their draw call. The other fonts, and any that
 /// does not fit there, share one picture, "sheet-fonts.png". The fonts' own

@@ -5,8 +5,11 @@
 // it whole as a texture (particles, line ends, the items atlas). Sheets
 // follow the layers every screen draws: the large backdrops at the bottom
 // (the play sheet), and over them the pictures the screens lay their labels
-// on (the menus' sheet, which also takes the glyphs of the fonts those
-// labels mostly use). A picture named nowhere below goes to the menus'
+// on, with the glyphs of the fonts those labels use (the screens' sheet:
+// the game's HUD, its end panel, the main menu and the shop share it, so
+// each of them draws its pictures and words in one or two calls). The
+// dialogs' pictures have a sheet of their own, which stays out of GL while
+// no dialog is open. A picture named nowhere below goes to the screens'
 // sheet, so a new picture joins a sheet without an entry here.
 
 #include <cstring>
@@ -30,7 +33,10 @@ struct SheetSpec {
 };
 
 inline constexpr SheetSpec kSheetPlay{"sheet-play.png"};
-inline constexpr SheetSpec kSheetMenus{"sheet-menus.png"};
+inline constexpr SheetSpec kSheetScreens{"sheet-screens.png"};
+inline constexpr SheetSpec kSheetDialogs{"sheet-dialogs.png"};
+/// Every picture sheet, in the order the generator writes them.
+inline constexpr const SheetSpec* kPictureSheets[] = {&kSheetPlay, &kSheetScreens, &kSheetDialogs};
 
 /// Pictures drawn whole as textures (particle systems and the line's ends
 /// map a texture's full 0..1 square): never packed.
@@ -43,11 +49,26 @@ inline constexpr const char* kPlaySheetPictures[] = {
     "background.png", "day-to-space.png", "fade-vision.png", "sun-rays.png",
 };
 
-/// Bitmap fonts whose glyphs go into the free room of the menus' sheet,
-/// in this order while they fit (the button words, and the badges' and
-/// end panel's figures); the others share the fonts' sheet.
-inline constexpr const char* kFontsOnPictureSheet[] = {
-    "button-label.fnt", "button-label-outline.fnt", "marker-felt-20.fnt", "marker-felt-36.fnt", "impact-32.fnt",
+/// The dialogs' pictures (and a picture no screen draws yet).
+inline constexpr const char* kDialogSheetPictures[] = {
+    "dialog.png", "dialog-ok-button.png", "dialog-cancel-button.png", "rating-stars.png", "play-rate.png",
+    "play-rate-label.png", "share-highscore-button.png",
+};
+
+/// Bitmap fonts whose glyphs go into the free room of a picture sheet, in
+/// this order while they fit; the others share the fonts' sheet.
+struct FontOnSheet {
+    const char* font;
+    const SheetSpec* sheet;
+};
+inline constexpr FontOnSheet kFontsOnPictureSheets[] = {
+    // A game's score, its praise and the end panel's figures; the super
+    // kick bar's title; the button words.
+    {"marker-felt-20.fnt", &kSheetScreens},
+    {"marker-felt-36.fnt", &kSheetScreens},
+    {"impact-32.fnt", &kSheetScreens},
+    {"button-label.fnt", &kSheetScreens},
+    {"button-label-outline.fnt", &kSheetScreens},
 };
 
 inline bool isSampledWhole(const char* name) {
@@ -59,7 +80,9 @@ inline bool isSampledWhole(const char* name) {
 inline const SheetSpec& sheetFor(const char* name) {
     for (const char* n : kPlaySheetPictures)
         if (std::strcmp(n, name) == 0) return kSheetPlay;
-    return kSheetMenus;
+    for (const char* n : kDialogSheetPictures)
+        if (std::strcmp(n, name) == 0) return kSheetDialogs;
+    return kSheetScreens;
 }
 
 }  // namespace skykick::assetgen

@@ -27,7 +27,7 @@ struct Piece {
 bool SheetWriter::write(const std::string& dir, int scale, const FontLibrary& fonts) {
     std::ostringstream index;
     index << "# Pictures packed into sheets by skykick-assetgen; rectangles in points\n";
-    for (const SheetSpec* sheet : {&kSheetPlay, &kSheetMenus}) {
+    for (const SheetSpec* sheet : kPictureSheets) {
         std::vector<Piece> pieces;
         for (const PictureSpec& p : kPictures)
             if (p.wrap == Wrap::Clamp && !isSampledWhole(p.name) && &sheetFor(p.name) == sheet)

@@ -144,4 +144,24 @@ TEST_F(ContextLossTest, LowMemoryDropsTheDecodedPixelsOfUploadedPicturesOnly) {
     expectHalves();  // decoded again for the new context
 }
 
+TEST_F(ContextLossTest, PicturesLoadedAheadLetTheirPixelsGoAndDrawFromTheirFilesLater) {
+    RefPtr<Node> root(Node::create());
+    TextureCache* cache = TextureCache::getInstance();
+    writePng(fixturePath("halves.png"), 16, 8, [](int x, int) {
+        return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
+    });
+    Texture2D* ahead = cache->addImage("halves.png");
+    ASSERT_NE(ahead, nullptr);
+    Texture2D* made = Texture2D::createWithPixels(std::vector<uint8_t>(4, 255), 1, 1);
+    cache->addTexture(made, "made-in-memory");
+    EXPECT_EQ(cache->dropFilePixels(), 16u * 8u * 4u) << "only the picture with a file";
+    EXPECT_TRUE(ahead->getPixels().empty());
+    EXPECT_EQ(made->getPixels().size(), 4u);
+
+    halves(root.get());
+    drawFrame(root.get());
+    expectHalves();
+    EXPECT_EQ(cache->dropFilePixels(), 0u) << "uploading let them go again";
+}
+
 }  // namespace

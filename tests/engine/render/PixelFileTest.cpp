@@ -137,7 +137,7 @@ TEST_F(ResourceTest, GeneratedFastFilesHoldTheirPngsPixels) {
     if (!root || !*root) GTEST_SKIP() << "no generated resources";
     int compared = 0;
     for (const std::string set : {"", "hd/"}) {
-        for (const char* name : {"sheet-fonts", "sheet-play", "sheet-menus", "stars", "items", "fire"}) {
+        for (const char* name : {"sheet-fonts", "sheet-play", "sheet-screens", "sheet-dialogs", "stars", "items", "fire"}) {
             const std::string png = std::string(root) + "/" + set + name + ".png";
             std::vector<uint8_t> fast;
             int w = 0, h = 0;
@@ -154,7 +154,7 @@ TEST_F(ResourceTest, GeneratedFastFilesHoldTheirPngsPixels) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 12);
+    EXPECT_EQ(compared, 14);
     // A picture packed into a sheet is never loaded whole: it has none.
     std::vector<uint8_t> none;
     int w = 0, h = 0;

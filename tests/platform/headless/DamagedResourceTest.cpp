@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PixelFile.h"
 #include "support/TempDir.h"
 #include "tests/platform/headless/RunHeadless.h"
 #include "tools/assetgen/ResourceTable.h"
@@ -59,8 +60,7 @@ std::vector<Resource> everyResource(bool hd) {
     // Pictures packed into sheets are read from their sheet, not their own file.
     for (const table::PictureSpec& p : table::kPictures)
         if (p.wrap == table::Wrap::Repeat || table::isSampledWhole(p.name)) all.push_back({p.name, Kind::Picture});
-    for (const table::SheetSpec* sheet : {&table::kSheetPlay, &table::kSheetMenus})
-        all.push_back({sheet->file, Kind::Picture});
+    for (const table::SheetSpec* sheet : table::kPictureSheets) all.push_back({sheet->file, Kind::Picture});
     // Without a usable index every picture is drawn from its own file.
     all.push_back({table::kSheetIndex, Kind::Text});
     all.push_back({table::kAtlasPlist, Kind::Atlas});
@@ -68,8 +68,9 @@ std::vector<Resource> everyResource(bool hd) {
     for (const table::FontSpec& f : table::kFonts) all.push_back({f.file, Kind::BitmapFont});
     all.push_back({"sheet-fonts.png", Kind::Picture});
     // The sheets' fast files: the damaged one is passed over for its PNG.
-    for (const char* fast : {"sheet-play.rgba", "sheet-menus.rgba", "sheet-fonts.rgba"})
-        all.push_back({fast, Kind::FastPicture});
+    for (const table::SheetSpec* sheet : table::kPictureSheets)
+        all.push_back({engine::PixelFile::pathFor(sheet->file), Kind::FastPicture});
+    all.push_back({"sheet-fonts.rgba", Kind::FastPicture});
     all.push_back({table::kTrueTypeFont, Kind::TrueTypeFont});
     for (const char* text : table::kTextFiles) all.push_back({text, Kind::Text});
     return all;
