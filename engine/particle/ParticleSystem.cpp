@@ -18,25 +18,44 @@ constexpr uint32_t kDefaultRandomSeed = 0x5EED1234u;
 // sequence.
 uint32_t randomState = kDefaultRandomSeed;
 
-uint32_t nextRandom() {
-    uint32_t x = randomState;
+uint32_t xorshift(uint32_t x) {
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    randomState = x;
     return x;
+}
+
+uint32_t nextRandom() {
+    randomState = xorshift(randomState);
+    return randomState;
 }
 
 float clamp01(float v) {
     return std::min(1.f, std::max(0.f, v));
 }
 
-Color4F drawColor(const Color4F& base, const Color4F& variance) {
+// A number in [-1, 1] from one draw.
+float minus1To1(uint32_t draw) { return static_cast<float>(static_cast<double>(draw) / 4294967295.0 * 2.0 - 1.0); }
+
+// `count` numbers in [-1, 1], the next draws in turn: the same numbers as
+// as many calls of randomMinus1To1, with the state kept in a register and
+// the conversions side by side.
+template <size_t count>
+void drawMinus1To1(float (&out)[count]) {
+    uint32_t draws[count];
+    uint32_t x = randomState;
+    for (size_t i = 0; i < count; ++i) draws[i] = x = xorshift(x);
+    randomState = x;
+    for (size_t i = 0; i < count; ++i) out[i] = minus1To1(draws[i]);
+}
+
+// `r` holds the four numbers of red, green, blue and alpha in turn.
+Color4F drawColor(const Color4F& base, const Color4F& variance, const float* r) {
     Color4F c;
-    c.r = clamp01(base.r + variance.r * ParticleSystem::randomMinus1To1());
-    c.g = clamp01(base.g + variance.g * ParticleSystem::randomMinus1To1());
-    c.b = clamp01(base.b + variance.b * ParticleSystem::randomMinus1To1());
-    c.a = clamp01(base.a + variance.a * ParticleSystem::randomMinus1To1());
+    c.r = clamp01(base.r + variance.r * r[0]);
+    c.g = clamp01(base.g + variance.g * r[1]);
+    c.b = clamp01(base.b + variance.b * r[2]);
+    c.a = clamp01(base.a + variance.a * r[3]);
     return c;
 }
 
@@ -47,9 +66,7 @@ void ParticleSystem::setRandomSeed(uint32_t seed) {
     randomState = seed ? seed : kDefaultRandomSeed;
 }
 
-float ParticleSystem::randomMinus1To1() {
-    return static_cast<float>(static_cast<double>(nextRandom()) / 4294967295.0 * 2.0 - 1.0);
-}
+float ParticleSystem::randomMinus1To1() { return minus1To1(nextRandom()); }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned int numberOfParticles) {
     ParticleSystem* system = new (std::nothrow) ParticleSystem();
@@ -155,25 +172,34 @@ Particle ParticleSystem::getParticle(unsigned int i) const {
 
 void ParticleSystem::initParticle(Particle& p) {
     p = Particle();
+    // Every birth draws the same numbers in this order, whatever its
+    // variances.
+    enum Draw {
+        kLifeDraw, kPosXDraw, kPosYDraw, kAngleDraw, kSpeedDraw, kRadialDraw, kTangentialDraw,
+        kStartSizeDraw, kEndSizeDraw, kStartSpinDraw, kEndSpinDraw, kStartColorDraw,
+        kEndColorDraw = kStartColorDraw + 4, kDraws = kEndColorDraw + 4
+    };
+    float r[kDraws];
+    drawMinus1To1(r);
     // Life first: the per-second changes below divide by it.
-    p.timeToLive = std::max(0.f, life_ + lifeVar_ * randomMinus1To1());
+    p.timeToLive = std::max(0.f, life_ + lifeVar_ * r[kLifeDraw]);
 
-    p.position.x = sourcePosition_.x + posVar_.x * randomMinus1To1();
-    p.position.y = sourcePosition_.y + posVar_.y * randomMinus1To1();
+    p.position.x = sourcePosition_.x + posVar_.x * r[kPosXDraw];
+    p.position.y = sourcePosition_.y + posVar_.y * r[kPosYDraw];
     if (positionType_ == PositionType::Free) p.startPosition = convertToWorldSpace(Vec2());
 
-    float angle = degreesToRadians(angle_ + angleVar_ * randomMinus1To1());
-    float speed = speed_ + speedVar_ * randomMinus1To1();
+    float angle = degreesToRadians(angle_ + angleVar_ * r[kAngleDraw]);
+    float speed = speed_ + speedVar_ * r[kSpeedDraw];
     p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
-    p.radialAccel = radialAccel_ + radialAccelVar_ * randomMinus1To1();
-    p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
+    p.radialAccel = radialAccel_ + radialAccelVar_ * r[kRadialDraw];
+    p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * r[kTangentialDraw];
 
-    float startSize = std::max(0.f, startSize_ + startSizeVar_ * randomMinus1To1());
-    float endSize = std::max(0.f, endSize_ + endSizeVar_ * randomMinus1To1());
-    float startSpin = startSpin_ + startSpinVar_ * randomMinus1To1();
-    float endSpin = endSpin_ + endSpinVar_ * randomMinus1To1();
-    Color4F start = drawColor(startColor_, startColorVar_);
-    Color4F end = drawColor(endColor_, endColorVar_);
+    float startSize = std::max(0.f, startSize_ + startSizeVar_ * r[kStartSizeDraw]);
+    float endSize = std::max(0.f, endSize_ + endSizeVar_ * r[kEndSizeDraw]);
+    float startSpin = startSpin_ + startSpinVar_ * r[kStartSpinDraw];
+    float endSpin = endSpin_ + endSpinVar_ * r[kEndSpinDraw];
+    Color4F start = drawColor(startColor_, startColorVar_, &r[kStartColorDraw]);
+    Color4F end = drawColor(endColor_, endColorVar_, &r[kEndColorDraw]);
 
     p.size = startSize;
     p.rotation = startSpin;
