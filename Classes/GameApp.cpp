@@ -11,6 +11,7 @@
 #include "Classes/screens/LoadingScreen.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "libs/kvutil/KvNotificationCenter.h"
 
@@ -27,6 +28,10 @@ GameApp::~GameApp() { KvNotificationCenter::sharedCenter()->removeListener(this)
 void GameApp::prefetchResources(float frameWidthPixels) {
     engine::FileUtils::getInstance()->setResourceDirectory(pictureDirectoryForFrame(frameWidthPixels));
     LoadingScreen::prefetchPictures();
+}
+
+std::vector<std::string> GameApp::firstFramePicturePaths() {
+    return engine::TextureCache::getInstance()->picturePaths(LoadingScreen::firstFramePictures());
 }
 
 bool GameApp::applicationDidFinishLaunching() {

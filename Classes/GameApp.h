@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Geometry.h"
 #include "engine/platform/Application.h"
 #include "libs/kvutil/KvNotificationCenterListener.h"
@@ -37,6 +40,10 @@ public:
     /// context. Optional; call once the resources' search path is set,
     /// before `applicationDidFinishLaunching`. Main thread.
     static void prefetchResources(float frameWidthPixels);
+    /// The full paths of the pictures the first frames draw (the loading
+    /// screen, then the main menu), in the set `prefetchResources` chose:
+    /// what a GL program may upload ahead (UploadAhead). Main thread.
+    static std::vector<std::string> firstFramePicturePaths();
 
     bool applicationDidFinishLaunching() override;
     /// Reports the background, stops the frames, pauses the director and

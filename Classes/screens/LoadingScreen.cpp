@@ -50,6 +50,8 @@ const char* const kFonts[] = {
 constexpr float kLabelBottomMargin = 30.f;
 const char* const kLabelFont = "marker-felt-32.fnt";
 const char* const kBallPicture = "ball.png";
+// What the main menu draws behind its buttons.
+const char* const kMenuBackdrop[] = {"background.png", "stars.png"};
 
 // The page picture of each font of `fonts` that can be read.
 std::vector<std::string> fontPages(const std::vector<std::string>& fonts) {
@@ -69,6 +71,13 @@ void LoadingScreen::prefetchPictures() {
     files.insert(files.end(), std::begin(kPictures), std::end(kPictures));
     for (std::string& page : fontPages({std::begin(kFonts), std::end(kFonts)})) files.push_back(std::move(page));
     engine::TextureCache::getInstance()->prefetch(files);
+}
+
+std::vector<std::string> LoadingScreen::firstFramePictures() {
+    std::vector<std::string> files = fontPages({kLabelFont});
+    files.push_back(kBallPicture);
+    files.insert(files.end(), std::begin(kMenuBackdrop), std::end(kMenuBackdrop));
+    return files;
 }
 
 engine::Scene* LoadingScreen::scene() {

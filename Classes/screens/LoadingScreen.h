@@ -28,6 +28,10 @@ public:
     /// ball first, so that they are ready when it asks. Call once the
     /// picture set is chosen; main thread.
     static void prefetchPictures();
+    /// The pictures drawn first: by this screen (its label's page, the
+    /// ball) and by the main menu after it (its backdrop and stars). A GL
+    /// backend may upload them ahead.
+    static std::vector<std::string> firstFramePictures();
 
     ENGINE_CREATE_FUNC(LoadingScreen)
     /// A scene holding a new loading screen.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/FreeInBackground.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -95,7 +96,7 @@ bool Texture2D::dropPixels() {
     if (sourceFile_.empty()) return false;
     // The map outlives the pixels; it is made now or never.
     getOpacityMap();
-    std::vector<uint8_t>().swap(pixels_);
+    freeInBackground(std::move(pixels_));
     return true;
 }
 

@@ -128,10 +128,14 @@ void TextureCache::addImages(const std::vector<std::string>& files) {
     }
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& files) {
+std::vector<std::string> TextureCache::picturePaths(const std::vector<std::string>& files) {
     std::vector<std::string> paths;
     for (auto& entry : filesToLoad(files)) paths.push_back(std::move(entry.second));
-    prefetch_.start(std::move(paths), helperThreads());
+    return paths;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+    prefetch_.start(picturePaths(files), helperThreads());
 }
 
 void TextureCache::endPrefetch() { prefetch_.finish(); }

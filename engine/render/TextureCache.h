@@ -46,6 +46,10 @@ public:
     /// wrong then). Resolves names with the search path as it stands, so
     /// call it once the picture set (the resource directory) is chosen.
     void prefetch(const std::vector<std::string>& files);
+    /// The full path of each picture file `files` would load, in their
+    /// order, each once: a sheet for a packed picture; none for one already
+    /// loaded or known unusable. With the search path as it stands.
+    std::vector<std::string> picturePaths(const std::vector<std::string>& files);
     /// Lets go of whatever `prefetch` loaded that was not added (a picture
     /// set that changed after all), waiting for its helpers.
     void endPrefetch();

@@ -17,6 +17,7 @@
 #include "engine/render/FrameStatsLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/render/gles2/UploadAhead.h"
 #include "engine/scene/Director.h"
 
 namespace skykick::desktop {
@@ -47,6 +48,8 @@ void DesktopWindow::requestQuit() { quitRequested = true; }
 DesktopWindow::DesktopWindow(const DesktopOptions& options) : options_(options) {}
 
 DesktopWindow::~DesktopWindow() {
+    engine::UploadAhead::finish();
+    if (uploadContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(uploadContext_));
     engine::Director::getInstance()->setRenderer(nullptr);
     renderer_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
@@ -115,7 +118,25 @@ bool DesktopWindow::open() {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_));
     director->setRenderer(renderer_.get());
+    if (engine::UploadAhead::active()) startUploadAhead();
     return true;
+}
+
+void DesktopWindow::startUploadAhead() {
+    // A second context in the same share group, current on the uploads'
+    // helper thread (with the window, as GLX wants a drawable).
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    uploadContext_ = SDL_GL_CreateContext(window_);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+    if (!uploadContext_) {
+        engine::logDebug("no context to upload ahead on: %s", SDL_GetError());
+        return;
+    }
+    SDL_Window* window = window_;
+    SDL_GLContext context = static_cast<SDL_GLContext>(uploadContext_);
+    engine::UploadAhead::attach({[window, context] { return SDL_GL_MakeCurrent(window, context) == 0; },
+                                 [window] { SDL_GL_MakeCurrent(window, nullptr); }});
 }
 
 int DesktopWindow::run(engine::Application& application) {
@@ -161,6 +182,9 @@ int DesktopWindow::run(engine::Application& application) {
             std::fflush(stdout);
             break;
         }
+        // The menu is on screen: whatever was uploaded ahead and not drawn goes.
+        if (director->getSceneChangeCount() != loadingScene && engine::UploadAhead::active())
+            engine::UploadAhead::finish();
         // Vsync usually paces the loop. Where it does not (a virtual display,
         // a compositor that returns at once), sleep out the rest of the frame
         // interval, so that a still menu does not keep a core busy.

@@ -65,10 +65,13 @@ private:
     void frameResized(engine::Application& application);
     void toggleFullscreen(engine::Application& application);
     void cancelAllFingers(engine::Application& application);
+    /// Gives UploadAhead a context of its own that shares the window's.
+    void startUploadAhead();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
+    void* uploadContext_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
     // The window's size (screen units) before F11 made it fullscreen.
     int windowedWidth_ = 0;

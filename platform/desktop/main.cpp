@@ -14,6 +14,7 @@
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
+#include "engine/render/gles2/UploadAhead.h"
 #include "platform/desktop-services/DataDirectoryLock.h"
 #include "platform/desktop-services/DesktopServices.h"
 #include "platform/desktop-services/ProgramStart.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     // The loading screen's pictures load on helper threads while the window
     // and its GL context are made.
     GameApp::prefetchResources(static_cast<float>(window.requestedPixelWidth()));
+    engine::UploadAhead::start(GameApp::firstFramePicturePaths());
     if (!window.open()) return 1;
 
     // Every run is recorded in memory from here on, so a crash leaves a

@@ -8,6 +8,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gles2/UploadAhead.h"
 
 namespace engine {
 
@@ -45,6 +46,9 @@ GLES2Renderer::GLES2Renderer() : context_(nextContextId++) {
     std::vector<uint8_t> white(4, 255);
     white_ = Texture2D::createWithPixels(white, 1, 1);
     white_->retain();
+    // In GL now, before a helper's uploads (UploadAhead) hold the share
+    // group's texture lock for long.
+    prepareTexture(white_);
 }
 
 GLES2Renderer::~GLES2Renderer() {
@@ -176,16 +180,24 @@ bool GLES2Renderer::prepareProgram(GLProgram* program) {
 GLuint GLES2Renderer::prepareTexture(Texture2D* texture) {
     bool fresh = texture->getBackendContext() != context_ || texture->getName() == 0;
     GLuint name = fresh ? 0 : texture->getName();
+    // A picture of the first frames may be in GL already, filled from its
+    // file on a helper thread.
+    bool uploadedAhead = false;
     if (fresh) {
-        glGenTextures(1, &name);
+        if (!texture->getSourceFile().empty())
+            name = UploadAhead::take(texture->getSourceFile(), texture->getPixelsWide(), texture->getPixelsHigh());
+        uploadedAhead = name != 0;
+        if (!uploadedAhead) glGenTextures(1, &name);
         ownTextures_.insert(name);
         texture->setBackendHandle(context_, name);
     }
     state_.bindTexture2D(name);
     // A texture whose decoded pixels were let go decodes its file again.
-    if (fresh && texture->getPixels().empty()) texture->reloadPixels();
+    if (fresh && !uploadedAhead && texture->getPixels().empty()) texture->reloadPixels();
     int rowsBegin = 0, rowsEnd = 0;
-    if (!fresh && texture->getDirtyRows(rowsBegin, rowsEnd) && !texture->getPixels().empty()) {
+    if (uploadedAhead) {
+        texture->dropPixels();
+    } else if (!fresh && texture->getDirtyRows(rowsBegin, rowsEnd) && !texture->getPixels().empty()) {
         // Only some rows changed (a text page took a label): send those.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowsBegin, texture->getPixelsWide(), rowsEnd - rowsBegin, GL_RGBA,
