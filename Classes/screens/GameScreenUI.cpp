@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/GameApp.h"
 #include "Classes/screens/FillBar.h"
 #include "Classes/screens/SafeNodes.h"
 #include "engine/actions/EaseActions.h"
@@ -63,11 +64,14 @@ bool GameScreenUI::init() {
     Rect screen = screenRect();
 
     fadeVision_ = spriteOrEmpty("fade-vision.png");
-    // The tint covers the whole screen, however tall: the picture is drawn
-    // for 2:3 and stretched to the visible rectangle.
+    // The tint covers the whole screen, however tall: it is drawn for the
+    // 2:3 design rectangle and stretched to the visible one where that is
+    // larger. (Its picture is smaller than the rectangle: a smooth ramp
+    // needs few pixels.)
     const engine::Size tint = fadeVision_->getContentSize();
     if (tint.width > 0 && tint.height > 0)
-        fadeVision_->setScale(std::max(1.f, screen.size.width / tint.width), std::max(1.f, screen.size.height / tint.height));
+        fadeVision_->setScale(std::max(kDesignResolutionSize.width, screen.size.width) / tint.width,
+                              std::max(kDesignResolutionSize.height, screen.size.height) / tint.height);
     Layout(fadeVision_).centerOfRect(screen).setPosition();
     fadeVision_->setOpacity(0);
     fadeVision_->setColor(engine::Color3B(255, 0, 0));

@@ -69,7 +69,9 @@ inline constexpr PictureSpec kPictures[] = {
     // Play field.
     {"ball.png",                          48,  48, Wrap::Clamp},
     {"background.png",                   360, 880, Wrap::Clamp},
-    {"day-to-space.png",                  32, 1000, Wrap::Clamp},
+    // A vertical gradient, stretched to the screen's width: every column is
+    // the same, so a narrow one draws the same pixels.
+    {"day-to-space.png",                   2, 1000, Wrap::Clamp},
     {"stars.png",                        256, 256, Wrap::Repeat},
     {"bottom.png",                        64,  32, Wrap::Repeat},
     {"red-line.png",                      32,  16, Wrap::Repeat},
@@ -91,7 +93,9 @@ inline constexpr PictureSpec kPictures[] = {
     {"star.png",                          32,  32, Wrap::Clamp},
     {"bomb-explosion.png",               128, 128, Wrap::Clamp},
     // HUD.
-    {"fade-vision.png",                  320, 480, Wrap::Clamp},
+    // A smooth radial tint, drawn stretched over the whole screen: a
+    // quarter of the screen's size holds it to within a level of rounding.
+    {"fade-vision.png",                   80, 120, Wrap::Clamp},
     // 52 high: a band of 20 points above the fill's groove for "SUPER KICK".
     {"fill-bck.png",                     120,  52, Wrap::Clamp},
     {"fill-fill.png",                     86,  16, Wrap::Clamp},

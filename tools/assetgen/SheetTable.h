@@ -44,9 +44,11 @@ inline constexpr const char* kSampledWhole[] = {
     "fire.png", "smoke.png", "star.png", "bomb-explosion.png", "coin-small.png", "line-endpoint.png", "items.png",
 };
 
-/// The backdrops: drawn first, under everything else.
+/// The backdrops: drawn first, under everything else. (The end panel's rays
+/// and the HUD's tint, drawn over them, join the screens' sheet.)
 inline constexpr const char* kPlaySheetPictures[] = {
-    "background.png", "day-to-space.png", "fade-vision.png", "sun-rays.png",
+    "background.png",
+    "day-to-space.png",
 };
 
 /// The dialogs' pictures (and a picture no screen draws yet).
