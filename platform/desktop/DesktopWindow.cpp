@@ -183,8 +183,14 @@ int DesktopWindow::run(engine::Application& application) {
             break;
         }
         // The menu is on screen: whatever was uploaded ahead and not drawn goes.
-        if (director->getSceneChangeCount() != loadingScene && engine::UploadAhead::active())
+        if (director->getSceneChangeCount() != loadingScene && engine::UploadAhead::active()) {
             engine::UploadAhead::finish();
+            // Its helper is done with the second context, which holds a few
+            // MB of driver memory of its own.
+            if (uploadContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(uploadContext_));
+            uploadContext_ = nullptr;
+            SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+        }
         // Vsync usually paces the loop. Where it does not (a virtual display,
         // a compositor that returns at once), sleep out the rest of the frame
         // interval, so that a still menu does not keep a core busy.
