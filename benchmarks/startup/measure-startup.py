@@ -87,16 +87,18 @@ class Bench:
     # --- the display and the data directories
 
     def start_display(self):
-        for number in range(120, 520):
-            if not os.path.exists("/tmp/.X11-unix/X%d" % number):
-                break
-        self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
+        # Xvfb takes the first free display and writes its number once it
+        # accepts clients: a number picked here could meet another server.
+        reader, writer = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "800x1100x24",
+                                      "-nolisten", "tcp"], pass_fds=(writer,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                break
-            time.sleep(0.05)
-        self.env["DISPLAY"] = ":%d" % number
+        os.close(writer)
+        with os.fdopen(reader) as answer:
+            number = answer.readline().strip()
+        if not number:
+            sys.exit("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
 
     def stop(self):
         if self.xvfb:

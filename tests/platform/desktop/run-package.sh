@@ -9,13 +9,7 @@ set -uo pipefail
 build="$1"
 out="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/xvfb-session.sh"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 mkdir -p "$out"
@@ -49,13 +43,9 @@ cd "$work"
 grep -q '^{"game":1,"score":' "$work/game.json" || fail "the installed bot played no game: $(cat "$work/game.json")"
 [ -s "$work/headless.log" ] && fail "the installed skykick-headless complained: $(head -5 "$work/headless.log")"
 
-display=":$(( 100 + RANDOM % 400 ))"
 mkdir "$work/fb"
-Xvfb "$display" -screen 0 700x1000x24 -nolisten tcp -fbdir "$work/fb" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-  "$root/usr/bin/skykick" --frames 150 --data-dir "$work/window-data" >"$work/window.log" 2>&1 &
+start_xvfb -screen 0 700x1000x24 -fbdir "$work/fb"
+SDL_AUDIODRIVER=dummy "$root/usr/bin/skykick" --frames 150 --data-dir "$work/window-data" >"$work/window.log" 2>&1 &
 game=$!
 sleep 2
 python3 "$here/xwd-to-png.py" "$work/fb/Xvfb_screen0" "$out/installed-window.png"

@@ -7,32 +7,16 @@ set -euo pipefail
 skykick="$1"
 protoc="$2"
 schema_dir="$3"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY="$display"
+source "$(cd "$(dirname "$0")" && pwd)/xvfb-session.sh"
+start_xvfb
 # A player already in split-test variant b, which shows no first-start shop
 # tutorial: the menu's Play button is free to press.
 mkdir -p "$work/data"
 echo 'testversion: 3 uservariant: 1' |
   "$protoc" --encode=dao.SplitTest -I "$schema_dir" "$schema_dir/Classes/io/dao.proto" \
   >"$work/data/splittest.protobuf"
-# With no DISPLAY SDL would quietly fall back to an offscreen driver: name x11.
 # SDL's dummy sound driver takes the mix as a sound card would, with no card.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$skykick" --frames 3600 --data-dir "$work/data" >"$work/run.log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$skykick" --frames 3600 --data-dir "$work/data" >"$work/run.log" 2>&1 &
 game_pid=$!
 
 log="$work/data/analytics-log.jsonl"

@@ -1,8 +1,9 @@
 # Sourced by the window tests: a work folder and a private X server (Xvfb)
 # for one test. Both go when the test ends, with the game if it still runs
 # (keep its pid in game_pid). start_xvfb [ARGS...] starts the server (ARGS go
-# to Xvfb) and exports DISPLAY and SDL_VIDEODRIVER=x11 (with no DISPLAY SDL
-# would quietly fall back to an offscreen driver).
+# to Xvfb; a -screen 0 among them replaces the default 800x1100) and exports
+# DISPLAY and SDL_VIDEODRIVER=x11 (with no DISPLAY SDL would quietly fall back
+# to an offscreen driver).
 work="$(mktemp -d)"
 xvfb_pid=""
 game_pid=""
@@ -15,9 +16,18 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb() {
-  display=":$(( 100 + RANDOM % 800 ))"
-  Xvfb "$display" -screen 0 800x1100x24 -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  # Xvfb takes the first free display and writes its number to fd 3 once it
+  # accepts clients. A display number picked at random could meet another
+  # test's server (ctest runs several window tests at once), and the game
+  # would open its window there.
+  Xvfb -displayfd 3 -screen 0 800x1100x24 -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  display=":$(head -n 1 "$work/display")"
+  [ "$display" != ":" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY="$display" SDL_VIDEODRIVER=x11
 }
