@@ -1,8 +1,11 @@
 #include "engine/sprite/Sprite.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawBatcher.h"
 #include "engine/render/PictureSheets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -114,6 +117,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     frameOffset_ = Vec2();
     blend_ = BlendFunc::premultiplied();
     quad_ = Quad{};
+    quadMoved();
     // Virtual on purpose: subclasses see the texture and rect being set.
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
@@ -175,7 +179,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     quad_.br.position = Vec2(x2, y1);
     quad_.tl.position = Vec2(x1, y2);
     quad_.tr.position = Vec2(x2, y2);
-    markShapeChanged();
+    quadMoved();
 }
 
 void Sprite::updateTextureCoords(const Rect& rect) {
@@ -261,6 +265,28 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     DrawCommand cmd = DrawCommand::fromVertices(&quad_.bl, 4, Primitive::TriangleStrip, transform);
     cmd.texture = texture_;
     cmd.blend = blend_;
+    // A clear sprite is left for the renderer to measure and drop.
+    const Vertex* corners = &quad_.bl;
+    if (corners[0].color.a != 0 || corners[1].color.a != 0 || corners[2].color.a != 0 || corners[3].color.a != 0) {
+        if (!drawnBoxKept_ || std::memcmp(&transform, &drawnTransform_, sizeof transform) != 0) {
+            if (!localBoxKept_) {
+                // Corner by corner, as the renderer measures a command.
+                localMinX_ = localMaxX_ = corners[0].position.x;
+                localMinY_ = localMaxY_ = corners[0].position.y;
+                for (int i = 1; i < 4; ++i) {
+                    const Vec2& p = corners[i].position;
+                    localMinX_ = std::min(localMinX_, p.x), localMaxX_ = std::max(localMaxX_, p.x);
+                    localMinY_ = std::min(localMinY_, p.y), localMaxY_ = std::max(localMaxY_, p.y);
+                }
+                localBoxKept_ = true;
+            }
+            float minX = localMinX_, minY = localMinY_, maxX = localMaxX_, maxY = localMaxY_;
+            transformBox(transform, minX, minY, maxX, maxY);
+            drawnBoxKept_ = Rect::fromEdges(minX, minY, maxX, maxY, drawnBox_);
+            drawnTransform_ = transform;
+        }
+        if (drawnBoxKept_) cmd.worldBounds = &drawnBox_;
+    }
     renderer.draw(cmd);
 }
 

@@ -75,7 +75,7 @@ public:
     const Quad& getQuad() const { return quad_; }
     virtual void setQuad(const Quad& quad) {
         quad_ = quad;
-        markShapeChanged();
+        quadMoved();
     }
 
     void setOpacity(uint8_t opacity) override;
@@ -100,6 +100,11 @@ public:
     void updateColorIfNeeded(const Color4B& displayed);
 
 protected:
+    /// The quad's corners were written: their box is measured again.
+    void quadMoved() {
+        localBoxKept_ = drawnBoxKept_ = false;
+        markShapeChanged();
+    }
     /// Writes the quad's colours from the displayed colour and opacity.
     virtual void updateColor();
     /// Writes the quad's texture coordinates from the rect.
@@ -117,6 +122,14 @@ protected:
     SpriteBatchNode* batchNode_ = nullptr;
     Color4B appliedColor_{0, 0, 0, 0};
     bool colorApplied_ = false;
+    // The corners' box in the node's space, and its world box under the
+    // transform last drawn with, as the renderer would measure them: a
+    // sprite drawn again where it was (the HUD) measures nothing.
+    bool localBoxKept_ = false;
+    float localMinX_ = 0, localMinY_ = 0, localMaxX_ = 0, localMaxY_ = 0;
+    bool drawnBoxKept_ = false;
+    AffineTransform drawnTransform_;
+    Rect drawnBox_;
 };
 
 }  // namespace engine

@@ -117,6 +117,29 @@ TEST_F(SpriteDrawTest, TwoHundredSpritesInABatchTakeOneDrawCall) {
     EXPECT_EQ(drawFrame(loose.get()), 1u);
 }
 
+// A sprite keeps its world box while it is drawn where it was; a new
+// picture rect under the same transform (anchored at its corner, so the
+// transform does not change) is measured again: once out of sight, now half in.
+TEST_F(SpriteDrawTest, ASpriteWhosePictureGrowsUnderTheSameTransformShowsAtOnce) {
+    writeSolidPng(fixturePath("bar.png"), 40, 10, Color4B(0, 0, 255, 255));
+    RefPtr<Node> root(Node::create());
+    Sprite* sprite = Sprite::create("bar.png", Rect(0, 0, 20, 10));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2());
+    sprite->setPosition(-30, 100);  // x -30..-10: out of sight
+    root->addChild(sprite);
+    drawFrame(root.get());
+    EXPECT_EQ(renderer_->getCulledCount(), 1u);
+    sprite->setTextureRect(Rect(0, 0, 40, 10));  // x -30..10
+    EXPECT_EQ(drawFrame(root.get()), 1u);
+    EXPECT_TRUE(colorNear(pixelAtPoint(5, 105), rgba(0, 0, 255)));
+    Quad narrow = sprite->getQuad();
+    narrow.br.position.x = narrow.tr.position.x = 25.f;  // x -30..-5
+    sprite->setQuad(narrow);
+    drawFrame(root.get());
+    EXPECT_EQ(renderer_->getCulledCount(), 1u);
+}
+
 // A batch keeps its sprites' corners from frame to frame and works them
 // out again only under a marked node: after each change the frame is the
 // one a batch working everything out afresh draws, and the change shows.
