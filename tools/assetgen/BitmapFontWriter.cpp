@@ -10,6 +10,8 @@
 
 #include "tools/assetgen/Color.h"
 #include "tools/assetgen/FontLibrary.h"
+#include "tools/assetgen/ResourceTable.h"
+#include "tools/assetgen/TextFileWriter.h"
 
 namespace skykick::assetgen {
 
@@ -28,11 +30,14 @@ struct Glyph {
     int x = 0, y = 0;  // place on the page
 };
 
+// Printable ASCII (figures, formats, any English text) and every other
+// character the game's texts use in any language: a bitmap label only
+// ever shows those texts and numbers, and a glyph nothing writes would
+// only take room on a sheet that stays in GL.
 std::vector<unsigned> codePoints() {
     std::vector<unsigned> cps;
     for (unsigned c = 0x20; c <= 0x7E; ++c) cps.push_back(c);
-    for (unsigned c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
-    for (unsigned c : kExtraCodePoints) cps.push_back(c);
+    for (unsigned c : TextFileWriter::codePointsBeyondAscii()) cps.push_back(c);
     return cps;
 }
 

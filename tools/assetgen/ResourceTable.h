@@ -220,9 +220,4 @@ inline constexpr SoundSpec kSounds[] = {
 };
 // clang-format on
 
-/// Unicode code points every bitmap font covers: printable ASCII, Latin-1
-/// (German umlauts and ß among them) and the typographic marks texts may use.
-inline constexpr unsigned kExtraCodePoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
-                                                0x201D, 0x201E, 0x2026, 0x20AC};
-
 }  // namespace skykick::assetgen

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 namespace skykick::assetgen {
 
@@ -193,7 +194,7 @@ std::string TextFileWriter::entry(const std::string& key, const std::string& val
     return quote(key) + " = " + quote(value) + ";\n";
 }
 
-bool TextFileWriter::write(const std::string& dir) {
+std::vector<std::pair<std::string, std::string>> TextFileWriter::contents() {
     struct Language {
         const char* file;
         const char* name;
@@ -202,26 +203,49 @@ bool TextFileWriter::write(const std::string& dir) {
     const Language languages[] = {{"strings-de.localization", "German", &Text::german},
                                   {"strings-fr.localization", "French", &Text::french},
                                   {"strings-es.localization", "Spanish", &Text::spanish}};
+    std::vector<std::pair<std::string, std::string>> files;
     std::string english = "/* Skykick texts in English. The key is the English text. */\n";
     for (const Text& t : kTexts) english += entry(t.english, t.shown ? t.shown : t.english);
-    bool ok = writeFile(dir + "strings.localization", english);
+    files.emplace_back("strings.localization", english);
     for (const Language& language : languages) {
         std::string text = std::string("/* Skykick texts in ") + language.name + ". The key is the English text. */\n";
         for (const Text& t : kTexts) text += entry(t.english, t.*language.column);
-        ok = writeFile(dir + language.file, text) && ok;
+        files.emplace_back(language.file, text);
     }
     std::string app = "/* Skykick tuning values. */\n";
     app += entry("InitialBallBounce", "0.6");
     app += entry("FlurryAndroid", "");
     for (int i = 0; i < 8; ++i) app += entry("Praise" + std::to_string(i + 1), kPraise[i]);
-
-    ok = writeFile(dir + "app.properties", app) && ok;
+    files.emplace_back("app.properties", app);
     for (const auto& variant : kShowShopTutorial) {
         std::string text = "/* Split test 3, variant " + std::string(1, variant.first) + ". */\n";
         text += entry("ShowShopTutorial", std::to_string(variant.second));
-        ok = writeFile(dir + "split-3-" + variant.first + ".properties", text) && ok;
+        files.emplace_back(std::string("split-3-") + variant.first + ".properties", text);
     }
+    return files;
+}
+
+bool TextFileWriter::write(const std::string& dir) {
+    bool ok = true;
+    for (const auto& file : contents()) ok = writeFile(dir + file.first, file.second) && ok;
     return ok;
+}
+
+std::set<unsigned> TextFileWriter::codePointsBeyondAscii() {
+    std::set<unsigned> found;
+    for (const auto& file : contents()) {
+        const std::string& s = file.second;
+        for (size_t i = 0; i < s.size();) {
+            const unsigned char lead = static_cast<unsigned char>(s[i]);
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            unsigned cp = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+            for (int k = 1; k < length && i + size_t(k) < s.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3Fu);
+            if (cp > 0x7E) found.insert(cp);
+            i += size_t(length);
+        }
+    }
+    return found;
 }
 
 }  // namespace skykick::assetgen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,12 @@ public:
     /// One line of a strings file: "key" = "value"; with quotes, tabs and
     /// line feeds escaped as the strings scanner expects.
     static std::string entry(const std::string& key, const std::string& value);
+
+    /// Each file's name and the text `write` puts in it.
+    static std::vector<std::pair<std::string, std::string>> contents();
+    /// Every character of those texts beyond printable ASCII (UTF-8 read):
+    /// what the game's words need of a font besides ASCII.
+    static std::set<unsigned> codePointsBeyondAscii();
 };
 
 }  // namespace skykick::assetgen
