@@ -47,7 +47,6 @@ std::string directoryOf(const std::string& path) {
 // Makes the rename itself durable. A failure here still leaves one whole
 // file (the old or the new), so it is not reported.
 void syncDirectory(const std::string& dir) {
-    if (!durableWrites) return;
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -58,7 +57,8 @@ void syncDirectory(const std::string& dir) {
 
 void setDurableWrites(bool durable) { durableWrites = durable; }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+bool writeFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
+    const bool synced = durableWrites && durability == Durability::Synced;
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
@@ -71,7 +71,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
         logWarningOnce("write " + path, "Cannot write %s: %s", path.c_str(), std::strerror(failure));
         return false;
     }
-    bool ok = writeAll(fd, bytes) && (!durableWrites || ::fsync(fd) == 0);
+    bool ok = writeAll(fd, bytes) && (!synced || ::fsync(fd) == 0);
     int savedErrno = errno;
     // close() is where some file systems first report a full disk.
     if (::close(fd) != 0 && ok) {
@@ -88,7 +88,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
                        std::strerror(savedErrno));
         return false;
     }
-    syncDirectory(directoryOf(path));
+    if (synced) syncDirectory(directoryOf(path));
     return true;
 }
 

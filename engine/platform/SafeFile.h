@@ -16,7 +16,14 @@ namespace engine {
 /// folder is synced. A full disk or any other failure leaves the old file
 /// as it was, removes the temporary one and returns false; the failure is
 /// logged once per file and run (a warning).
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+///
+/// `Durability::Unsynced` keeps the temporary file and the rename (never
+/// half a file in place of the old one) but waits for no disk: for a file
+/// made again at will, such as a screenshot, whose two syncs would be most
+/// of the write's time.
+enum class Durability { Synced, Unsynced };
+bool writeFileAtomically(const std::string& path, const std::string& bytes,
+                         Durability durability = Durability::Synced);
 
 /// Appends `bytes` to the file at `path`, creating it (mode 0644) when
 /// missing. A symbolic link at `path` is not followed: the append is refused

@@ -65,7 +65,7 @@ bool Image::saveToPng(const std::string& path) const {
     // is on the headless start's path), encoded once into a buffer of the
     // largest size it can take. Encoded in memory, then written whole
     // through the atomic writer: a full disk never leaves half a picture in
-    // place of the old one.
+    // place of the old one. A picture is made again at will: no disk syncs.
     img.flags = PNG_IMAGE_FLAG_FAST;
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     std::string bytes(size, '\0');
@@ -74,7 +74,7 @@ bool Image::saveToPng(const std::string& path) const {
         return false;
     }
     bytes.resize(size);
-    return writeFileAtomically(path, bytes);
+    return writeFileAtomically(path, bytes, Durability::Unsynced);
 }
 
 namespace {
