@@ -30,6 +30,17 @@ inline Lanes select(LaneMask c, Lanes a, Lanes b) {
 }
 inline float select(bool c, float a, float b) { return c ? a : b; }
 
+/// True when every lane of the mask is set: one instruction where the
+/// lanes' sign bits can be read together.
+inline bool allLanes(LaneMask m) {
+#if defined(__SSE__)
+    typedef float SignLanes __attribute__((vector_size(16)));
+    return __builtin_ia32_movmskps(reinterpret_cast<SignLanes>(m)) == 0xF;
+#else
+    return m[0] & m[1] & m[2] & m[3];
+#endif
+}
+
 /// std::max(0.f, v) in each lane: v where 0 < v, else +0 (NaN too).
 inline Lanes maxZero(Lanes v) {
     LaneMask keep = v > Lanes{};

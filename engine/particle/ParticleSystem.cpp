@@ -302,12 +302,17 @@ void ParticleSystem::update(float dt) {
     const float* tangentialAccel = field(kTangentialAccel);
     unsigned int count = particleCount_;
     for (unsigned int index = 0; index < count;) {
-        // Past four live particles at a time: most steps free no slot.
-        while (index + kLanes <= count) {
-            const LaneMask alive = loadLanes(timeToLive + index) > broadcast(0.f);
-            if (!(alive[0] & alive[1] & alive[2] & alive[3])) break;
-            index += kLanes;
+        // Past live particles sixteen, then four at a time: most steps free
+        // no slot.
+        const Lanes zero = broadcast(0.f);
+        while (index + 4 * kLanes <= count) {
+            const float* t = timeToLive + index;
+            const LaneMask alive = (loadLanes(t) > zero) & (loadLanes(t + kLanes) > zero) &
+                                   (loadLanes(t + 2 * kLanes) > zero) & (loadLanes(t + 3 * kLanes) > zero);
+            if (!allLanes(alive)) break;
+            index += 4 * kLanes;
         }
+        while (index + kLanes <= count && allLanes(loadLanes(timeToLive + index) > zero)) index += kLanes;
         if (index == count) break;
         if (timeToLive[index] > 0.f) {
             ++index;
