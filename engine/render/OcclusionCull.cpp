@@ -164,13 +164,37 @@ CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* pro
         facts.exactTexels = onGrid(q.x0, q.x1, q.uAtX0, q.uAtX1, cmd.texture->getPixelsWide(), grid.scaleX, grid.originX) &&
                             onGrid(q.y0, q.y1, q.vAtY0, q.vAtY1, cmd.texture->getPixelsHigh(), grid.scaleY, grid.originY);
 
-    if (globalAlpha < 1.f || !opaqueColours) return facts;
     // Only the part inside the view is drawn: judge that part (the sky's
     // clear top may lie far above the screen).
     AlignedQuad seen = q;
     if (aligned && !(cut(seen.x0, seen.x1, seen.uAtX0, seen.uAtX1, view.getMinX(), view.getMaxX()) &&
                      cut(seen.y0, seen.y1, seen.vAtY0, seen.vAtY1, view.getMinY(), view.getMaxY())))
         return facts;
+    // The texels the quad's fragments read, with the neighbour that linear
+    // filtering blends in; a repeating axis that wraps reads all of them.
+    OpacityMap::Box footprint;
+    bool wrapsU = false, wrapsV = false;
+    if (cmd.texture && cmd.texCoords) {
+        const int w = cmd.texture->getPixelsWide(), h = cmd.texture->getPixelsHigh();
+        const float u0 = aligned ? std::min(seen.uAtX0, seen.uAtX1) : std::min({t[0].u, t[1].u, t[2].u, t[3].u});
+        const float u1 = aligned ? std::max(seen.uAtX0, seen.uAtX1) : std::max({t[0].u, t[1].u, t[2].u, t[3].u});
+        const float v0 = aligned ? std::min(seen.vAtY0, seen.vAtY1) : std::min({t[0].v, t[1].v, t[2].v, t[3].v});
+        const float v1 = aligned ? std::max(seen.vAtY0, seen.vAtY1) : std::max({t[0].v, t[1].v, t[2].v, t[3].v});
+        const TexParams& params = cmd.texture->getTexParameters();
+        wrapsU = params.wrapS == gl::kRepeat && (u0 < 0.f || u1 > 1.f);
+        wrapsV = params.wrapT == gl::kRepeat && (v0 < 0.f || v1 > 1.f);
+        footprint.x0 = wrapsU ? 0 : std::max(0, int(std::floor(u0 * float(w) - 0.5f)));
+        footprint.x1 = wrapsU ? w : std::min(w, int(std::floor(u1 * float(w) - 0.5f)) + 2);
+        footprint.y0 = wrapsV ? 0 : std::max(0, int(std::floor(v0 * float(h) - 0.5f)));
+        footprint.y1 = wrapsV ? h : std::min(h, int(std::floor(v1 * float(h) - 0.5f)) + 2);
+        if (aligned && !footprint.empty()) {
+            facts.inView = true;
+            facts.seen = {seen.x0, seen.y0, seen.x1, seen.y1, seen.uAtX0, seen.uAtX1, seen.vAtY0, seen.vAtY1};
+            facts.footprint = footprint;
+        }
+    }
+
+    if (globalAlpha < 1.f || !opaqueColours) return facts;
     if (cmd.blend != BlendFunc::premultiplied() && cmd.blend != BlendFunc::alphaNonPremultiplied()) return facts;
     const OpacityMap* map = nullptr;
     if (cmd.texture) {
@@ -193,21 +217,7 @@ CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* pro
         return layer();
     }
 
-    // The texels the quad's fragments read, with the neighbour that linear
-    // filtering blends in; a repeating axis that wraps reads all of them.
     const int w = map->getWidth(), h = map->getHeight();
-    const float u0 = aligned ? std::min(seen.uAtX0, seen.uAtX1) : std::min({t[0].u, t[1].u, t[2].u, t[3].u});
-    const float u1 = aligned ? std::max(seen.uAtX0, seen.uAtX1) : std::max({t[0].u, t[1].u, t[2].u, t[3].u});
-    const float v0 = aligned ? std::min(seen.vAtY0, seen.vAtY1) : std::min({t[0].v, t[1].v, t[2].v, t[3].v});
-    const float v1 = aligned ? std::max(seen.vAtY0, seen.vAtY1) : std::max({t[0].v, t[1].v, t[2].v, t[3].v});
-    const TexParams& params = cmd.texture->getTexParameters();
-    const bool wrapsU = params.wrapS == gl::kRepeat && (u0 < 0.f || u1 > 1.f);
-    const bool wrapsV = params.wrapT == gl::kRepeat && (v0 < 0.f || v1 > 1.f);
-    OpacityMap::Box footprint;
-    footprint.x0 = wrapsU ? 0 : std::max(0, int(std::floor(u0 * float(w) - 0.5f)));
-    footprint.x1 = wrapsU ? w : std::min(w, int(std::floor(u1 * float(w) - 0.5f)) + 2);
-    footprint.y0 = wrapsV ? 0 : std::max(0, int(std::floor(v0 * float(h) - 0.5f)));
-    footprint.y1 = wrapsV ? h : std::min(h, int(std::floor(v1 * float(h) - 0.5f)) + 2);
     if (footprint.empty()) return facts;
 
     facts.opaque = map->isOpaque(footprint);

@@ -5,6 +5,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/OpacityMap.h"
 
 namespace engine {
 
@@ -25,6 +26,17 @@ struct CommandOpacity {
     /// Opaque and large enough to be worth a batch of its own, drawn with
     /// blending off, rather than joining see-through neighbours.
     bool opaqueLayer = false;
+
+    /// An axis-aligned quad of a texture mapped along its sides, partly in
+    /// the view: its part inside the view (world edges and the texture
+    /// coordinates there), and the texels a linear filter reads for it.
+    struct Seen {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float uAtX0 = 0, uAtX1 = 0, vAtY0 = 0, vAtY1 = 0;
+    };
+    bool inView = false;
+    Seen seen;
+    OpacityMap::Box footprint;
 };
 
 /// How world points map to pixels of the current target.

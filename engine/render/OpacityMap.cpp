@@ -5,7 +5,8 @@
 
 namespace engine {
 
-OpacityMap::OpacityMap(const uint8_t* rgba, int width, int height) : width_(width), height_(height) {
+OpacityMap::OpacityMap(const uint8_t* rgba, int width, int height)
+    : width_(width), height_(height), flatRows_(rgba, width, height) {
     if (!rgba || width <= 0 || height <= 0) {
         width_ = height_ = 0;
         return;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/FlatRows.h"
+
 namespace engine {
 
 /// Which parts of a picture are wholly opaque, in cells of `kCell` × `kCell`
@@ -62,6 +64,9 @@ public:
     /// neighbour. A sample outside it reads only clear (faint) texels.
     Octagon visibleHull(const Box& box, bool faintAddsNothing) const;
 
+    /// Where the picture is one colour along its rows (made with the map).
+    const FlatRows& flatRows() const { return flatRows_; }
+
 private:
     bool cell(const std::vector<uint64_t>& bits, int cx, int cy) const {
         return (bits[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] >> (cx & 63)) & 1u;
@@ -93,6 +98,7 @@ private:
     std::vector<uint64_t> bits_;
     // Cells whose every alpha is 0, and at most kFaintAlpha.
     std::vector<uint64_t> clearBits_, faintBits_;
+    FlatRows flatRows_;
     mutable Answer answers_[8];
     mutable unsigned nextAnswer_ = 0;
     mutable HullAnswer hulls_[4];

@@ -47,29 +47,38 @@ void Renderer::draw(const DrawCommand& given) {
     GLProgram* program = given.program ? given.program : defaultProgram_;
     // Fewer pixels to fill for the same frame: quads without their clear parts.
     const DrawCommand* trimmed = occlusionCulling_ ? trim_.trim(given, program, defaultProgram_) : nullptr;
-    const DrawCommand& command = trimmed ? *trimmed : given;
-    if (command.count <= 0) {
+    const DrawCommand* command = trimmed ? trimmed : &given;
+    if (command->count <= 0) {
         ++culled_;
         return;
     }
     Rect view(0.f, 0.f, designSize_.width, designSize_.height);
     const ScissorClip clip = currentClip();
     CommandOpacity facts;
-    if (occlusionCulling_) facts = OcclusionCull::judge(command, program, defaultProgram_, globalAlpha_, pixelGrid(), view);
-    DrawBatcher::Result result = batcher_.add(command, program, view, clip, facts.opaqueLayer);
+    if (occlusionCulling_) {
+        facts = OcclusionCull::judge(*command, program, defaultProgram_, globalAlpha_, pixelGrid(), view);
+        // A vertical gradient paints the same from vertex colours, without
+        // reading its texture.
+        if (const DrawCommand* strip = gradient_.strip(*command, facts)) {
+            command = strip;
+            program = strip->program;
+            facts.exactTexels = false;
+        }
+    }
+    DrawBatcher::Result result = batcher_.add(*command, program, view, clip, facts.opaqueLayer);
     if (result == DrawBatcher::Result::Full) {
         flush();
-        result = batcher_.add(command, program, view, clip, facts.opaqueLayer);
+        result = batcher_.add(*command, program, view, clip, facts.opaqueLayer);
     }
     if (result == DrawBatcher::Result::Culled) {
         ++culled_;
         return;
     }
     if (result == DrawBatcher::Result::Batched && occlusionCulling_) occlusion_.note(batcher_.lastPlacement(), facts);
-    vertices_ += static_cast<unsigned long>(command.count);
+    vertices_ += static_cast<unsigned long>(command->count);
     if (result == DrawBatcher::Result::TooLarge) {
         flush();
-        DrawCommand alone = command;
+        DrawCommand alone = *command;
         alone.program = program;
         issue(alone, clip);
     }

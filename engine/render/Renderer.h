@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/GradientStrip.h"
 #include "engine/render/OcclusionCull.h"
 #include "engine/render/QuadTrim.h"
 #include "engine/render/RenderTypes.h"
@@ -87,8 +88,9 @@ public:
     virtual size_t releaseTexturesIdleFor(unsigned long /*frames*/) { return 0; }
 
     /// Drop what later opaque commands hide, draw opaque batches with
-    /// blending off (see `OcclusionCull`), and cut quads down to what their
-    /// pictures show (see `QuadTrim`). On by default; the null backend,
+    /// blending off (see `OcclusionCull`), cut quads down to what their
+    /// pictures show (see `QuadTrim`) and paint vertical gradients from
+    /// vertex colours (see `GradientStrip`). On by default; the null backend,
     /// which fills no pixels, turns it off and spares the work.
     void setOcclusionCulling(bool on) { occlusionCulling_ = on; }
     bool isOcclusionCulling() const { return occlusionCulling_; }
@@ -184,6 +186,7 @@ private:
     DrawBatcher batcher_;
     OcclusionCull occlusion_;
     QuadTrim trim_;
+    GradientStrip gradient_;
     bool occlusionCulling_ = true;
     // The frame's clear waits for the first flush, which may find it hidden.
     bool frameClearPending_ = false;

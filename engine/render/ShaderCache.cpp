@@ -31,6 +31,26 @@ void main() {
 }
 )";
 
+const char* const kPositionColorVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+uniform mat4 u_MVPMatrix;
+uniform vec4 u_colorScale;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_color = a_color * u_colorScale;
+}
+)";
+
+const char* const kPositionColorFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
 }  // namespace
 
 ShaderCache* ShaderCache::getInstance() {
@@ -42,6 +62,8 @@ ShaderCache::ShaderCache() {
     addProgram(GLProgram::create(kShaderPositionTextureColor, kPositionTextureColorVertex,
                                  kPositionTextureColorFragment),
                kShaderPositionTextureColor);
+    addProgram(GLProgram::create(kShaderPositionColor, kPositionColorVertex, kPositionColorFragment),
+               kShaderPositionColor);
 }
 
 GLProgram* ShaderCache::programForKey(const std::string& key) const {

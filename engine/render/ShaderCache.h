@@ -9,6 +9,8 @@ class GLProgram;
 
 /// Key of the position/texture/colour program every engine node draws with.
 constexpr const char* kShaderPositionTextureColor = "ShaderPositionTextureColor";
+/// Vertex colours only, no texture read (see `GradientStrip`).
+constexpr const char* kShaderPositionColor = "ShaderPositionColor";
 
 /// The engine's shader programs by key. Holds "ShaderPositionTextureColor"
 /// from the start; GL compiling happens in the backend on first use, so the
