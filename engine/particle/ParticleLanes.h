@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 
@@ -29,6 +32,25 @@ inline Lanes select(LaneMask c, Lanes a, Lanes b) {
     return reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(a) & c) | (reinterpret_cast<LaneMask>(b) & ~c));
 }
 inline float select(bool c, float a, float b) { return c ? a : b; }
+
+/// (x0, y0, x1, y1) and (x2, y2, x3, y3): the lanes of `x` and `y` as
+/// pairs, lanes 0 and 1, then lanes 2 and 3.
+inline Lanes pairsLow(Lanes x, Lanes y) { return __builtin_shufflevector(x, y, 0, 4, 1, 5); }
+inline Lanes pairsHigh(Lanes x, Lanes y) { return __builtin_shufflevector(x, y, 2, 6, 3, 7); }
+
+/// Stores pair `which` (0: lanes 0 and 1, 1: lanes 2 and 3) of `pairs` at
+/// `to`: two floats, one store.
+template <unsigned int which, class Pair>
+inline void storePair(Pair& to, Lanes pairs) {
+    static_assert(sizeof(Pair) == 2 * sizeof(float) && which < 2, "a pair of floats");
+#if defined(__SSE__)
+    if (which == 0) _mm_storel_pi(reinterpret_cast<__m64*>(&to), pairs);
+    else _mm_storeh_pi(reinterpret_cast<__m64*>(&to), pairs);
+#else
+    const float two[2] = {pairs[2 * which], pairs[2 * which + 1]};
+    std::memcpy(static_cast<void*>(&to), two, sizeof two);
+#endif
+}
 
 /// True when every lane of the mask is set: one instruction where the
 /// lanes' sign bits can be read together.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawBatcher.h"
@@ -128,16 +129,24 @@ void ParticleSystemQuad::layOutQuads() const {
         const Lanes x0 = atX - half, x1 = atX + half, y0 = atY - half, y1 = atY + half;
         // The four bytes of each colour in memory order (r first).
         const LaneMask rgba = r8 | (g8 << 8) | (b8 << 16) | (a8 << 24);
-        for (unsigned int lane = 0; lane < kLanes; ++lane) {
+        // Each corner's (x, y) of lanes 0 and 1, then of lanes 2 and 3,
+        // side by side: one store of two floats a corner, none taken apart.
+        const Lanes bl[2] = {pairsLow(x0, y0), pairsHigh(x0, y0)}, br[2] = {pairsLow(x1, y0), pairsHigh(x1, y0)};
+        const Lanes tl[2] = {pairsLow(x0, y1), pairsHigh(x0, y1)}, tr[2] = {pairsLow(x1, y1), pairsHigh(x1, y1)};
+        auto put = [&](auto which, unsigned int lane) {
             Quad& q = quads_[i + lane];
             const uint32_t bytes = littleEndianBytes(uint32_t(rgba[lane]));
             std::memcpy(static_cast<void*>(&q.bl.color), &bytes, sizeof bytes);
             q.br.color = q.tl.color = q.tr.color = q.bl.color;
-            q.bl.position = Vec2(x0[lane], y0[lane]);
-            q.br.position = Vec2(x1[lane], y0[lane]);
-            q.tl.position = Vec2(x0[lane], y1[lane]);
-            q.tr.position = Vec2(x1[lane], y1[lane]);
-        }
+            const unsigned int half = lane / 2;
+            storePair<decltype(which)::value>(q.bl.position, bl[half]);
+            storePair<decltype(which)::value>(q.br.position, br[half]);
+            storePair<decltype(which)::value>(q.tl.position, tl[half]);
+            storePair<decltype(which)::value>(q.tr.position, tr[half]);
+        };
+        using Low = std::integral_constant<unsigned int, 0>;
+        using High = std::integral_constant<unsigned int, 1>;
+        put(Low(), 0), put(High(), 1), put(Low(), 2), put(High(), 3);
     }
     for (; i < count; ++i) {
         Quad& q = quads_[i];
