@@ -299,8 +299,9 @@ void LabelBMFont::layout() {
 }
 
 void LabelBMFont::applyColor() {
-    Color3B c = getDisplayedColor();
-    uint8_t o = getDisplayedOpacity();
+    const Color4B displayed = getDisplayedColorAndOpacity();
+    const Color3B c(displayed.r, displayed.g, displayed.b);
+    const uint8_t o = displayed.a;
     Color4B v(uint8_t(c.r * o / 255), uint8_t(c.g * o / 255), uint8_t(c.b * o / 255), o);
     for (Quad& q : quads_) q.bl.color = q.br.color = q.tl.color = q.tr.color = v;
     appliedColor_ = Color4B(c, o);
@@ -308,7 +309,7 @@ void LabelBMFont::applyColor() {
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& transform) {
     if (quads_.empty() || !texture_) return;
-    if (Color4B(getDisplayedColor(), getDisplayedOpacity()) != appliedColor_) applyColor();
+    if (getDisplayedColorAndOpacity() != appliedColor_) applyColor();
     DrawCommand cmd = DrawCommand::fromVertices(&quads_[0].bl, int(quads_.size() * 4), Primitive::Triangles, transform);
     cmd.indices = indices_.data();
     cmd.count = int(quads_.size() * 6);

@@ -154,6 +154,19 @@ Color3B Node::getDisplayedColor() const {
     return c;
 }
 
+Color4B Node::getDisplayedColorAndOpacity() const {
+    Color3B c = getColor();
+    unsigned int o = getOpacity();
+    if (parent_ && (parent_->isCascadeColorEnabled() || parent_->isCascadeOpacityEnabled())) {
+        const Color4B p = parent_->getDisplayedColorAndOpacity();
+        if (parent_->isCascadeColorEnabled())
+            c = Color3B(static_cast<uint8_t>(c.r * p.r / 255), static_cast<uint8_t>(c.g * p.g / 255),
+                        static_cast<uint8_t>(c.b * p.b / 255));
+        if (parent_->isCascadeOpacityEnabled()) o = o * p.a / 255u;
+    }
+    return Color4B(c, static_cast<uint8_t>(o));
+}
+
 // --- tree
 
 void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }

@@ -83,6 +83,9 @@ public:
     Color3B getDisplayedColor() const;
     /// getDisplayedColor() for a parent whose displayed colour is known.
     Color3B displayedColorUnder(const Color3B& parentDisplayed) const;
+    /// getDisplayedColor() and getDisplayedOpacity() together, in one climb
+    /// up the cascading parents.
+    Color4B getDisplayedColorAndOpacity() const;
     /// Whether children draw with this node's opacity / colour multiplied in.
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }

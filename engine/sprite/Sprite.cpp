@@ -244,8 +244,9 @@ void Sprite::setFlipY(bool flip) {
 }
 
 void Sprite::updateColor() {
-    Color3B c = getDisplayedColor();
-    uint8_t o = getDisplayedOpacity();
+    const Color4B displayed = getDisplayedColorAndOpacity();
+    const Color3B c(displayed.r, displayed.g, displayed.b);
+    const uint8_t o = displayed.a;
     // Premultiplied pictures need premultiplied tints.
     Color4B v(uint8_t(c.r * o / 255), uint8_t(c.g * o / 255), uint8_t(c.b * o / 255), o);
     quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = v;
@@ -253,7 +254,7 @@ void Sprite::updateColor() {
     colorApplied_ = true;
 }
 
-void Sprite::updateColorIfNeeded() { updateColorIfNeeded(Color4B(getDisplayedColor(), getDisplayedOpacity())); }
+void Sprite::updateColorIfNeeded() { updateColorIfNeeded(getDisplayedColorAndOpacity()); }
 
 void Sprite::updateColorIfNeeded(const Color4B& displayed) {
     if (!colorApplied_ || displayed != appliedColor_) updateColor();

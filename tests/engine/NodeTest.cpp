@@ -184,4 +184,23 @@ TEST(Node, DisplayedOpacityCascadesOnlyWhenAsked) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
+// The colour and opacity of one climb are those of the two climbs, whichever
+// ancestors cascade which.
+TEST(Node, DisplayedColourAndOpacityTogetherAsApart) {
+    RefPtr<Node> top(Node::create());
+    Node* middle = Node::create();
+    Node* leaf = Node::create();
+    top->addChild(middle);
+    middle->addChild(leaf);
+    top->setColor(Color3B(200, 100, 50)), top->setOpacity(100);
+    middle->setColor(Color3B(128, 255, 7)), middle->setOpacity(201);
+    leaf->setColor(Color3B(99, 180, 255)), leaf->setOpacity(77);
+    for (int flags = 0; flags < 16; ++flags) {
+        top->setCascadeColorEnabled(flags & 1), top->setCascadeOpacityEnabled(flags & 2);
+        middle->setCascadeColorEnabled(flags & 4), middle->setCascadeOpacityEnabled(flags & 8);
+        EXPECT_EQ(leaf->getDisplayedColorAndOpacity(), Color4B(leaf->getDisplayedColor(), leaf->getDisplayedOpacity()))
+            << "cascade flags " << flags;
+    }
+}
+
 }  // namespace
