@@ -294,16 +294,24 @@ void LabelBMFont::layout() {
         laidScale_ = scale, laidPageW_ = pageW, laidPageH_ = pageH;
         laidImageOffset_ = imageOffset_;
     }
-    appliedColor_ = Color4B(0, 0, 0, 0);
-    applyColor();
+    // The glyphs kept from the last text wear the colour applied last.
+    const size_t kept = from > 0 ? stops_[from].quads : 0;
+    if (kept == 0 || getDisplayedColorAndOpacity() != appliedColor_) {
+        applyColor();
+    } else {
+        applyColor(kept);
+    }
 }
 
-void LabelBMFont::applyColor() {
+void LabelBMFont::applyColor(size_t firstQuad) {
     const Color4B displayed = getDisplayedColorAndOpacity();
     const Color3B c(displayed.r, displayed.g, displayed.b);
     const uint8_t o = displayed.a;
     Color4B v(uint8_t(c.r * o / 255), uint8_t(c.g * o / 255), uint8_t(c.b * o / 255), o);
-    for (Quad& q : quads_) q.bl.color = q.br.color = q.tl.color = q.tr.color = v;
+    for (size_t i = firstQuad; i < quads_.size(); ++i) {
+        Quad& q = quads_[i];
+        q.bl.color = q.br.color = q.tl.color = q.tr.color = v;
+    }
     appliedColor_ = Color4B(c, o);
 }
 

@@ -56,7 +56,9 @@ public:
 
 protected:
     void layout();
-    void applyColor();
+    /// Colours the glyph quads from `firstQuad` on with the displayed colour
+    /// and opacity (premultiplied).
+    void applyColor(size_t firstQuad = 0);
 
     std::string text_;
     std::string fntFile_;

@@ -11,20 +11,22 @@ constexpr int kDigitsAfterSpace = 3;
 
 std::string formatScoreWithSpace(int value) {
     // Digits are put in front one by one, so only one space is ever added and
-    // a three-digit number gets a leading one.
-    std::string text;
+    // a three-digit number gets a leading one. Written from the end of a
+    // buffer: the score is formatted every frame it changes.
+    char text[24];
+    char* front = text + sizeof text;
     int counter = 0;
     // Negative numbers are not scores; keep the digits readable anyway.
     bool negative = value < 0;
     long long n = negative ? -static_cast<long long>(value) : value;
     do {
-        text.insert(text.begin(), static_cast<char>('0' + n % 10));
-        if (counter == kDigitsAfterSpace - 1) text.insert(text.begin(), ' ');
+        *--front = static_cast<char>('0' + n % 10);
+        if (counter == kDigitsAfterSpace - 1) *--front = ' ';
         ++counter;
         n /= 10;
     } while (n != 0);
-    if (negative) text.insert(text.begin(), '-');
-    return text;
+    if (negative) *--front = '-';
+    return std::string(front, text + sizeof text);
 }
 
 std::string formatPriceWithSpace(int value) {

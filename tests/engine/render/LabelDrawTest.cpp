@@ -8,6 +8,7 @@
 #include "RenderFixture.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/label/LabelTTF.h"
+#include "engine/scene/Node.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -84,12 +85,22 @@ TEST_F(LabelDrawTest, EachNewTextLaysOutAsAFreshLabelWould) {
     writeFile(fixturePath("kerned.fnt"), std::string(kFont) + "kernings count=2\n"
                                                               "kerning first=65 second=66 amount=-3\n"
                                                               "kerning first=66 second=65 amount=2\n");
-    RefPtr<LabelBMFont> label(LabelBMFont::create("AB A", "kerned.fnt"));
+    // Under a parent that fades it: the kept glyphs keep their colour only
+    // while it is still the displayed one.
+    RefPtr<Node> fade(Node::create()), freshFade(Node::create());
+    fade->setCascadeOpacityEnabled(true), freshFade->setCascadeOpacityEnabled(true);
+    LabelBMFont* label = LabelBMFont::create("AB A", "kerned.fnt");
+    fade->addChild(label);
     const char* const texts[] = {"AB AB", "AB AA", "AB A", "AB AAB", "ABZAB", "ABZBA", "AB", "", "B",
                                  "BA BA", "BA\nBA", "BA BA", "BA B", "AB AB AB AB", "AB AB BA AB"};
+    uint8_t opacity = 255;
     for (const char* text : texts) {
+        if (std::strlen(text) % 3 == 0) fade->setOpacity(opacity -= 40), freshFade->setOpacity(opacity);
         label->setString(text);
-        RefPtr<LabelBMFont> fresh(LabelBMFont::create(text, "kerned.fnt"));
+        LabelBMFont* fresh = LabelBMFont::create(text, "kerned.fnt");
+        freshFade->removeAllChildren();
+        freshFade->addChild(fresh);
+        fresh->setOpacity(255);  // its colours laid on under the fade
         EXPECT_EQ(label->getContentSize(), fresh->getContentSize()) << text;
         ASSERT_EQ(label->getGlyphCount(), fresh->getGlyphCount()) << text;
         for (size_t i = 0; i < fresh->getGlyphCount(); ++i)
