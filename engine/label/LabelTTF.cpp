@@ -90,6 +90,34 @@ void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
     updateTexture();
 }
 
+void LabelTTF::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (!waiting_.empty()) placeWaitingBitmap();
+    Sprite::draw(renderer, transform);
+}
+
+void LabelTTF::placeWaitingBitmap() {
+    const float scale = waitingScale_;
+    const Size content = getContentSize();
+    Rect slot;
+    TextPage* page = TextPage::place(waiting_, waitingWidth_, waitingHeight_,
+                                     int(std::lround(TextPage::kSideAtScale1 * scale)), slot);
+    if (page) {
+        page_ = page;
+        slot_ = slot;
+        setTexture(page->getTexture());
+        setTextureRect(Rect(slot.origin.x / scale, slot.origin.y / scale, slot.size.width / scale,
+                            slot.size.height / scale),
+                       false, content);
+    } else {
+        // No page to be had: a texture of its own, as for a large text.
+        Texture2D* texture = Texture2D::createWithPixels(std::move(waiting_), waitingWidth_, waitingHeight_);
+        setTexture(texture);
+        setTextureRect(Rect(Vec2(), texture ? texture->getContentSize() : Size()), false, content);
+    }
+    std::vector<uint8_t>().swap(waiting_);
+    updateColor();
+}
+
 void LabelTTF::updateTexture() {
     const float scale = Director::getInstance()->getContentScaleFactor();
     const bool box = dimensions_.width > 0.f && dimensions_.height > 0.f;
@@ -100,17 +128,16 @@ void LabelTTF::updateTexture() {
                      dimensions_.width > 0.f ? int(std::lround(dimensions_.width * scale)) : 0,
                      box ? int(std::lround(dimensions_.height * scale)) : 0, hAlignment_, vAlignment_, bitmap);
     releaseSlot();
-    Rect slot;
-    TextPage* page = drawn ? TextPage::place(bitmap.rgba, bitmap.width, bitmap.height,
-                                             int(std::lround(TextPage::kSideAtScale1 * scale)), slot)
-                           : nullptr;
-    if (page) {
-        page_ = page;
-        slot_ = slot;
-        setTexture(page->getTexture());
-        const Rect rect(slot.origin.x / scale, slot.origin.y / scale, slot.size.width / scale,
-                        slot.size.height / scale);
+    std::vector<uint8_t>().swap(waiting_);
+    if (drawn && TextPage::fits(bitmap.width, bitmap.height, int(std::lround(TextPage::kSideAtScale1 * scale)))) {
+        // Sized now; the page's slot waits for the first draw.
+        setTexture(nullptr);
+        const Rect rect(0, 0, bitmap.width / scale, bitmap.height / scale);
         setTextureRect(rect, false, box ? dimensions_ : rect.size);
+        waiting_ = std::move(bitmap.rgba);
+        waitingWidth_ = bitmap.width;
+        waitingHeight_ = bitmap.height;
+        waitingScale_ = scale;
     } else {
         Texture2D* texture = drawn ? Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height)
                                    : nullptr;

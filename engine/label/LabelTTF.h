@@ -19,6 +19,8 @@ namespace engine {
 /// and is placed in it by the two alignments, and the content size is the
 /// box; without one the content size fits the text. Empty text gives an
 /// empty label that draws nothing. White glyphs tinted by `setColor`.
+/// A label takes its slot when it is first drawn, so one that is never
+/// shown (the button of a dialog nobody opens) holds no page.
 class LabelTTF : public Sprite {
 public:
     static LabelTTF* create();
@@ -50,6 +52,9 @@ public:
     /// The font file actually used (after falling back), or empty when none.
     const std::string& getResolvedFontPath() const { return fontPath_; }
 
+    /// Takes the text page's slot on the first draw.
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
 protected:
     /// Rasterises the text again and lays out the sprite.
     void updateTexture();
@@ -66,6 +71,11 @@ protected:
     // The page holding the text, and the text's place in it (pixels).
     RefPtr<TextPage> page_;
     Rect slot_;
+    // The text's bitmap while it waits for its first draw (pixels).
+    std::vector<uint8_t> waiting_;
+    int waitingWidth_ = 0, waitingHeight_ = 0;
+    float waitingScale_ = 1.f;
+    void placeWaitingBitmap();
 };
 
 }  // namespace engine

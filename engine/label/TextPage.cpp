@@ -19,12 +19,14 @@ bool fitsHeight(int room, int height) { return room >= height && room <= height 
 
 }  // namespace
 
-TextPage* TextPage::place(const std::vector<uint8_t>& rgba, int width, int height, int side, Rect& pixels) {
+bool TextPage::fits(int width, int height, int side) {
     // The slot holds a one-pixel border around the bitmap.
+    return width > 0 && height > 0 && width + 2 <= side && height + 2 <= side / 4;
+}
+
+TextPage* TextPage::place(const std::vector<uint8_t>& rgba, int width, int height, int side, Rect& pixels) {
     const int w = width + 2, h = height + 2;
-    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4 || w > side ||
-        h > side / 4)
-        return nullptr;
+    if (!fits(width, height, side) || rgba.size() != size_t(width) * size_t(height) * 4) return nullptr;
     TextPage* page = nullptr;
     int slot = -1;
     for (TextPage* p : livePages()) {

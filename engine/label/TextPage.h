@@ -31,6 +31,9 @@ public:
     /// and the bitmap's place in its texture, in pixels. nullptr when the
     /// bitmap is too large for a page.
     static TextPage* place(const std::vector<uint8_t>& rgba, int width, int height, int side, Rect& pixels);
+    /// Whether a bitmap of `width` × `height` gets a slot in a page of
+    /// `side` pixels (what `place` asks of its size).
+    static bool fits(int width, int height, int side);
     /// Gives back the slot whose bitmap lies at `pixels` (as `place` said).
     void giveBack(const Rect& pixels);
 

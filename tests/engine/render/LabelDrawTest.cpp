@@ -239,4 +239,30 @@ TEST_F(LabelDrawTest, TrueTypeLabelsShareATextPageAndNewTextShowsAtOnce) {
     EXPECT_EQ(big->getTexture()->getPixelsHigh(), int(big->getContentSize().height));
 }
 
+TEST_F(LabelDrawTest, AHiddenTrueTypeLabelHoldsNoTextPageUntilItIsDrawn) {
+    const char* font = "fonts/markerfeltnormal.ttf";
+    RefPtr<Node> shown(Node::create());
+    LabelTTF* reference = LabelTTF::create("World", font, 20);
+    reference->setAnchorPoint(Vec2());
+    reference->setPosition(10, 300);
+    shown->addChild(reference);
+    drawFrame(shown.get());
+    const std::vector<uint32_t> world = region(*surface_, 10, 300, 80, 30);
+
+    RefPtr<Node> root(Node::create());
+    LabelTTF* hidden = LabelTTF::create("World", font, 20);
+    hidden->setAnchorPoint(Vec2());
+    hidden->setPosition(10, 300);
+    hidden->setVisible(false);
+    root->addChild(hidden);
+    EXPECT_EQ(hidden->getContentSize(), reference->getContentSize()) << "sized before it is drawn";
+    drawFrame(root.get());
+    EXPECT_EQ(hidden->getTexture(), nullptr) << "never drawn: no page";
+
+    hidden->setVisible(true);
+    drawFrame(root.get());
+    EXPECT_NE(hidden->getTexture(), nullptr);
+    EXPECT_EQ(region(*surface_, 10, 300, 80, 30), world) << "drawn as one shown at once";
+}
+
 }  // namespace
