@@ -20,6 +20,8 @@ OpacityMap::OpacityMap(const uint8_t* rgba, int width, int height)
     // Per cell of the current cell row: the AND and the largest of its
     // pixels' alphas.
     std::vector<uint8_t> cellAlpha(static_cast<size_t>(cellsWide_)), cellMax(cellAlpha.size());
+    const bool keepAlphas = cellsWide_ * cellsHigh_ <= kMostAlphaCells;
+    if (keepAlphas) cellMax_.assign(size_t(cellsWide_) * size_t(cellsHigh_), 0);
     for (int cy = 0; cy < cellsHigh_; ++cy) {
         std::fill(cellAlpha.begin(), cellAlpha.end(), uint8_t(255));
         std::fill(cellMax.begin(), cellMax.end(), uint8_t(0));
@@ -37,6 +39,7 @@ OpacityMap::OpacityMap(const uint8_t* rgba, int width, int height)
         uint64_t* words = &bits_[size_t(cy) * wordsPerRow_];
         for (int cx = 0; cx < cellsWide_; ++cx) {
             const uint64_t bit = uint64_t(1) << (cx & 63);
+            if (keepAlphas) cellMax_[size_t(cy) * size_t(cellsWide_) + size_t(cx)] = cellMax[size_t(cx)];
             if (cellMax[size_t(cx)] == 0) clearBits_[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] |= bit;
             if (cellMax[size_t(cx)] <= kFaintAlpha) faintBits_[size_t(cy) * wordsPerRow_ + size_t(cx >> 6)] |= bit;
             if (cellAlpha[size_t(cx)] != 255) continue;
@@ -124,24 +127,29 @@ bool OpacityMap::isOpaque(const Box& box) const { return answer(box).whole; }
 
 OpacityMap::Box OpacityMap::opaquePart(const Box& box) const { return answer(box).part; }
 
-OpacityMap::Octagon OpacityMap::visibleHull(const Box& box, bool faintAddsNothing) const {
+OpacityMap::Octagon OpacityMap::visibleHull(const Box& box, int quietAlpha) const {
+    if (cellMax_.empty()) quietAlpha = quietAlpha >= kFaintAlpha ? kFaintAlpha : 0;
     for (const HullAnswer& a : hulls_)
-        if (a.used && a.faint == faintAddsNothing && a.box.x0 == box.x0 && a.box.y0 == box.y0 &&
+        if (a.used && a.quietAlpha == quietAlpha && a.box.x0 == box.x0 && a.box.y0 == box.y0 &&
             a.box.x1 == box.x1 && a.box.y1 == box.y1)
             return a.hull;
     HullAnswer& a = hulls_[nextHull_++ % (sizeof hulls_ / sizeof hulls_[0])];
     a = HullAnswer();
     a.used = true;
     a.box = box;
-    a.faint = faintAddsNothing;
+    a.quietAlpha = quietAlpha;
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     if (!cellSpan(box, cx0, cy0, cx1, cy1)) return a.hull;
-    const std::vector<uint64_t>& nothing = faintAddsNothing ? faintBits_ : clearBits_;
+    const std::vector<uint64_t>& nothing = quietAlpha >= kFaintAlpha ? faintBits_ : clearBits_;
+    auto quiet = [&](int cx, int cy) {
+        if (!cellMax_.empty()) return int(cellMax_[size_t(cy) * size_t(cellsWide_) + size_t(cx)]) <= quietAlpha;
+        return cell(nothing, cx, cy);
+    };
     bool any = false;
     Octagon& o = a.hull;
     for (int cy = cy0; cy < cy1; ++cy)
         for (int cx = cx0; cx < cx1; ++cx) {
-            if (cell(nothing, cx, cy)) continue;
+            if (quiet(cx, cy)) continue;
             // The cell's texels, widened by the neighbour a filter reads.
             const float x0 = float(cx * kCell - 1), x1 = float(cx * kCell + kCell + 1);
             const float y0 = float(cy * kCell - 1), y1 = float(cy * kCell + kCell + 1);

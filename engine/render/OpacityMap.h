@@ -58,11 +58,14 @@ public:
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0, sum0 = 0, sum1 = 0, diff0 = 0, diff1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
-    /// Where in `box` a linearly filtered sample can read a texel that is
-    /// not clear (not faint, with `faintAddsNothing`): the octagon around
-    /// those cells, one texel wider on every side for the filter's
-    /// neighbour. A sample outside it reads only clear (faint) texels.
-    Octagon visibleHull(const Box& box, bool faintAddsNothing) const;
+    /// Where in `box` a linearly filtered sample can read a texel of alpha
+    /// above `quietAlpha` (0: any texel that is not clear): the octagon
+    /// around those cells, one texel wider on every side for the filter's
+    /// neighbour. A sample outside it reads only texels of alpha
+    /// `quietAlpha` or less. Small pictures (particles) know each cell's
+    /// largest alpha; larger ones only tell clear and faint cells apart, so
+    /// their `quietAlpha` counts as 0 below `kFaintAlpha`, else as it.
+    Octagon visibleHull(const Box& box, int quietAlpha) const;
 
     /// Where the picture is one colour along its rows (made with the map).
     const FlatRows& flatRows() const { return flatRows_; }
@@ -86,7 +89,7 @@ private:
 
     struct HullAnswer {
         Box box;
-        bool faint = false;
+        int quietAlpha = 0;
         bool used = false;
         Octagon hull;
     };
@@ -98,10 +101,13 @@ private:
     std::vector<uint64_t> bits_;
     // Cells whose every alpha is 0, and at most kFaintAlpha.
     std::vector<uint64_t> clearBits_, faintBits_;
+    // Each cell's largest alpha, for pictures of up to kMostAlphaCells cells.
+    static constexpr int kMostAlphaCells = 128 * 128;
+    std::vector<uint8_t> cellMax_;
     FlatRows flatRows_;
     mutable Answer answers_[8];
     mutable unsigned nextAnswer_ = 0;
-    mutable HullAnswer hulls_[4];
+    mutable HullAnswer hulls_[24];
     mutable unsigned nextHull_ = 0;
 };
 

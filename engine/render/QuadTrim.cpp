@@ -22,6 +22,21 @@ const T& at(const void* base, int stride, int index) {
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.f, std::max(std::fabs(a), std::fabs(b))); }
 
+// Texel alphas a quad of colour `c` can leave out under the additive blend
+// (source alpha, one). A premultiplied texel of alpha A has no channel above
+// A; drawn in `c` its fragment rounds to at most round(m A / 255) in colour
+// (m: the largest of c's red, green, blue) and round(c.a A / 255) in alpha,
+// and the blend adds their product / 255, which rounds to nothing below
+// 128. Steps, so that the pictures' hulls are asked few questions a frame.
+int quietAlphaFor(const Color4B& c) {
+    static constexpr int kSteps[] = {255, 180, 128, 90, 64, 45, 38, 32, 27, 22, 19, 16, 14, 13, 12};
+    const int m = std::max({c.r, c.g, c.b});
+    auto scaled = [](int v, int a) { return (v * a + 128) / 255; };
+    for (int a : kSteps)
+        if (scaled(m, a) * scaled(c.a, a) < 128) return a;
+    return OpacityMap::kFaintAlpha;
+}
+
 struct Point {
     float x, y;
 };
@@ -61,12 +76,13 @@ float area(const Polygon& poly) {
 
 }  // namespace
 
-const DrawCommand* QuadTrim::trim(const DrawCommand& cmd, const GLProgram* program, const GLProgram* defaultProgram) {
+const DrawCommand* QuadTrim::trim(const DrawCommand& cmd, const GLProgram* program, const GLProgram* defaultProgram,
+                                  const Rect& view) {
     if (program != defaultProgram || !cmd.indices || cmd.primitive != Primitive::Triangles || cmd.count % 6 != 0 ||
         !cmd.texture || !cmd.texCoords || !cmd.positions)
         return nullptr;
-    const bool faint = cmd.blend == BlendFunc::additive();
-    if (!faint && !blendHidesClear(cmd.blend)) return nullptr;
+    const bool additive = cmd.blend == BlendFunc::additive();
+    if (!additive && !blendHidesClear(cmd.blend)) return nullptr;
     const OpacityMap* map = cmd.texture->getOpacityMap();
     if (!map || map->getWidth() <= 0) return nullptr;
     const int w = map->getWidth(), h = map->getHeight();
@@ -87,6 +103,19 @@ const DrawCommand* QuadTrim::trim(const DrawCommand& cmd, const GLProgram* progr
             corner[i].color = cmd.colors ? at<Color4B>(cmd.colors, cmd.stride, ids[i]) : Color4B(255, 255, 255, 255);
         }
         const Vertex &bl = corner[0], &br = corner[1], &tl = corner[2], &tr = corner[3];
+        // Wholly outside the view (a flame's tail above the screen): nothing
+        // of it is drawn.
+        if (shaped) {
+            float x0 = std::min({bl.position.x, br.position.x, tl.position.x, tr.position.x});
+            float x1 = std::max({bl.position.x, br.position.x, tl.position.x, tr.position.x});
+            float y0 = std::min({bl.position.y, br.position.y, tl.position.y, tr.position.y});
+            float y1 = std::max({bl.position.y, br.position.y, tl.position.y, tr.position.y});
+            transformBox(cmd.transform, x0, y0, x1, y1);
+            if (x1 <= view.getMinX() || x0 >= view.getMaxX() || y1 <= view.getMinY() || y0 >= view.getMaxY()) {
+                cutAny = true;
+                continue;
+            }
+        }
         auto sameColour = [](const Color4B& a, const Color4B& b) {
             return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
         };
@@ -110,7 +139,7 @@ const DrawCommand* QuadTrim::trim(const DrawCommand& cmd, const GLProgram* progr
         if (!keep) {
             OpacityMap::Box footprint{int(std::floor(uLo - 0.5f)), int(std::floor(vLo - 0.5f)),
                                       int(std::floor(uHi - 0.5f)) + 2, int(std::floor(vHi - 0.5f)) + 2};
-            const OpacityMap::Octagon o = map->visibleHull(footprint, faint);
+            const OpacityMap::Octagon o = map->visibleHull(footprint, additive ? quietAlphaFor(bl.color) : 0);
             Polygon a, b;
             a.n = 4;
             a.p[0] = {uLo, vLo}, a.p[1] = {uHi, vLo}, a.p[2] = {uHi, vHi}, a.p[3] = {uLo, vHi};

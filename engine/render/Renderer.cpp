@@ -45,14 +45,14 @@ void Renderer::endFrame() {
 void Renderer::draw(const DrawCommand& given) {
     if (given.count <= 0 || !given.positions) return;
     GLProgram* program = given.program ? given.program : defaultProgram_;
+    Rect view(0.f, 0.f, designSize_.width, designSize_.height);
     // Fewer pixels to fill for the same frame: quads without their clear parts.
-    const DrawCommand* trimmed = occlusionCulling_ ? trim_.trim(given, program, defaultProgram_) : nullptr;
+    const DrawCommand* trimmed = occlusionCulling_ ? trim_.trim(given, program, defaultProgram_, view) : nullptr;
     const DrawCommand* command = trimmed ? trimmed : &given;
     if (command->count <= 0) {
         ++culled_;
         return;
     }
-    Rect view(0.f, 0.f, designSize_.width, designSize_.height);
     const ScissorClip clip = currentClip();
     CommandOpacity facts;
     if (occlusionCulling_) {

@@ -44,17 +44,17 @@ TEST(OpacityMapHull, AroundWhatIsNotClearOrFaint) {
     struct Case {
         const char* what;
         OpacityMap::Box box;
-        bool faintAddsNothing;
+        int quietAlpha;
         OpacityMap::Octagon hull;
     } cases[] = {
         // Both cells, widened by a texel; the diagonals cut the corners.
-        {"clear only", {0, 0, 32, 32}, false, {7, 25, 3, 17, 18, 34, -10, 22}},
-        {"faint left out", {0, 0, 32, 32}, true, {7, 13, 11, 17, 18, 30, -10, 2}},
-        {"outside the box", {16, 16, 32, 32}, false, {}},
+        {"clear only", {0, 0, 32, 32}, 0, {7, 25, 3, 17, 18, 34, -10, 22}},
+        {"faint left out", {0, 0, 32, 32}, 11, {7, 13, 11, 17, 18, 30, -10, 2}},
+        {"outside the box", {16, 16, 32, 32}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const OpacityMap::Octagon o = map.visibleHull(c.box, c.faintAddsNothing);
+        const OpacityMap::Octagon o = map.visibleHull(c.box, c.quietAlpha);
         EXPECT_EQ(o.empty(), c.hull.empty());
         if (c.hull.empty()) continue;
         const float got[8] = {o.x0, o.x1, o.y0, o.y1, o.sum0, o.sum1, o.diff0, o.diff1};
@@ -193,6 +193,7 @@ TEST(QuadTrimCut, WhatIsCutAndWhatIsKept) {
         const char* what;
         Texture2D* texture;
         BlendFunc blend;
+        Color4B colour;
         bool shaded;  // corners of different colours
         bool repeats; // the texture wraps across the quad
         // The visible disc's radius in texels (of 64, on 40 points); 0: not
@@ -200,20 +201,24 @@ TEST(QuadTrimCut, WhatIsCutAndWhatIsKept) {
         float radius;
     } cases[] = {
         // Under the additive blend the faint rim (alpha <= 11: radius 19) goes too.
-        {"additive", disc.get(), BlendFunc::additive(), false, false, 19.f},
-        {"premultiplied", disc.get(), BlendFunc::premultiplied(), false, false, 24.f},
-        {"colours across the quad", disc.get(), BlendFunc::additive(), true, false, 0},
-        {"wrapping", disc.get(), BlendFunc::additive(), false, true, 0},
-        {"blending off", disc.get(), BlendFunc::disabled(), false, false, 0},
-        {"nothing to cut", solid.get(), BlendFunc::additive(), false, false, 0},
-        {"nothing shows", clear.get(), BlendFunc::premultiplied(), false, false, -1},
+        {"additive", disc.get(), BlendFunc::additive(), white, false, false, 19.f},
+        // Faded to a quarter: alpha <= 16 adds nothing (radius 18).
+        {"additive, faded", disc.get(), BlendFunc::additive(), Color4B(255, 255, 255, 64), false, false, 18.f},
+        {"additive, all but gone", disc.get(), BlendFunc::additive(), Color4B(40, 20, 30, 2), false, false, -1},
+        {"premultiplied", disc.get(), BlendFunc::premultiplied(), white, false, false, 24.f},
+        {"premultiplied, faded", disc.get(), BlendFunc::premultiplied(), Color4B(64, 64, 64, 64), false, false, 24.f},
+        {"colours across the quad", disc.get(), BlendFunc::additive(), white, true, false, 0},
+        {"wrapping", disc.get(), BlendFunc::additive(), white, false, true, 0},
+        {"blending off", disc.get(), BlendFunc::disabled(), white, false, false, 0},
+        {"nothing to cut", solid.get(), BlendFunc::additive(), white, false, false, 0},
+        {"nothing shows", clear.get(), BlendFunc::premultiplied(), white, false, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Quads quads;
         quads.texture = c.texture;
         quads.blend = c.blend;
-        quads.add(100, 100, 40, 30, white, c.repeats ? 2.f : 1.f);
+        quads.add(100, 100, 40, 30, c.colour, c.repeats ? 2.f : 1.f);
         if (c.shaded) quads.quads[0].tr.color = Color4B(255, 0, 0, 255);
         if (c.repeats) {
             TexParams p = c.texture->getTexParameters();
@@ -221,7 +226,7 @@ TEST(QuadTrimCut, WhatIsCutAndWhatIsKept) {
             c.texture->setTexParameters(p);
         }
         QuadTrim trim;
-        const DrawCommand* cut = trim.trim(quads.command(AffineTransform()), program, program);
+        const DrawCommand* cut = trim.trim(quads.command(AffineTransform()), program, program, Rect(0, 0, 320, 480));
         if (c.radius == 0) {
             EXPECT_EQ(cut, nullptr);
         } else if (c.radius < 0) {
@@ -242,6 +247,18 @@ TEST(QuadTrimCut, WhatIsCutAndWhatIsKept) {
             c.texture->setTexParameters(p);
         }
     }
+
+    // A flame's tail above the screen: its quads are left out, even those
+    // that would be kept whole.
+    Quads tail;
+    tail.texture = solid.get();
+    tail.blend = BlendFunc::additive();
+    tail.add(100, 100, 40, 0, white);
+    tail.add(100, 530, 40, 0, white);
+    QuadTrim trim;
+    const DrawCommand* cut = trim.trim(tail.command(AffineTransform()), program, program, Rect(0, 0, 320, 480));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NEAR(coveredArea(*cut), 40.f * 40.f, 0.1f);
 }
 
 }  // namespace
