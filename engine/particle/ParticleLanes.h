@@ -52,14 +52,13 @@ inline void storePair(Pair& to, Lanes pairs) {
 #endif
 }
 
-/// True when every lane of the mask is set: one instruction where the
-/// lanes' sign bits can be read together.
-inline bool allLanes(LaneMask m) {
+/// Bit k set where lane k of the mask is set.
+inline unsigned int laneBits(LaneMask m) {
 #if defined(__SSE__)
     typedef float SignLanes __attribute__((vector_size(16)));
-    return __builtin_ia32_movmskps(reinterpret_cast<SignLanes>(m)) == 0xF;
+    return unsigned(__builtin_ia32_movmskps(reinterpret_cast<SignLanes>(m)));
 #else
-    return m[0] & m[1] & m[2] & m[3];
+    return (m[0] & 1u) | (m[1] & 2u) | (m[2] & 4u) | (m[3] & 8u);
 #endif
 }
 

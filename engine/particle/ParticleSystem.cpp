@@ -99,6 +99,7 @@ bool ParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
     totalParticles_ = numberOfParticles;
     stride_ = (static_cast<size_t>(numberOfParticles) + kLanes - 1) / kLanes * kLanes;
     fields_.assign(kFieldCount * stride_, 0.f);
+    deadBits_.assign(stride_ / 64 + 1, 0);
     particleCount_ = 0;
     acceleratedCount_ = 0;
     active_ = true;
@@ -298,31 +299,33 @@ void ParticleSystem::update(float dt) {
         storeLanes(size + i, maxZero(loadLanes(size + i) + change));
     }
 
+    // The dead ones leave as they would one by one from the first on: the
+    // last particle takes a dead one's slot, and is looked at there in turn.
+    // Which died is read once, four at a time, into bits; a particle that
+    // has not moved yet is still in its own slot.
     const float* radialAccel = field(kRadialAccel);
     const float* tangentialAccel = field(kTangentialAccel);
     unsigned int count = particleCount_;
-    for (unsigned int index = 0; index < count;) {
-        // Past live particles sixteen, then four at a time: most steps free
-        // no slot.
-        const Lanes zero = broadcast(0.f);
-        while (index + 4 * kLanes <= count) {
-            const float* t = timeToLive + index;
-            const LaneMask alive = (loadLanes(t) > zero) & (loadLanes(t + kLanes) > zero) &
-                                   (loadLanes(t + 2 * kLanes) > zero) & (loadLanes(t + 3 * kLanes) > zero);
-            if (!allLanes(alive)) break;
-            index += 4 * kLanes;
+    const size_t words = (static_cast<size_t>(count) + 63) / 64;
+    std::fill(deadBits_.begin(), deadBits_.begin() + std::ptrdiff_t(words), 0);
+    for (size_t i = 0; i < lanes; i += kLanes) {
+        const unsigned int dead = laneBits(~(loadLanes(timeToLive + i) > broadcast(0.f)));
+        deadBits_[i / 64] |= uint64_t(dead) << (i % 64);
+    }
+    if (count % 64 != 0) deadBits_[words - 1] &= (uint64_t(1) << (count % 64)) - 1;
+    auto diedAt = [this](unsigned int slot) { return (deadBits_[slot / 64] >> (slot % 64)) & 1u; };
+    for (size_t w = 0; w < words; ++w) {
+        for (uint64_t bits = deadBits_[w]; bits != 0; bits &= bits - 1) {
+            const unsigned int index = unsigned(w * 64) + unsigned(__builtin_ctzll(bits));
+            if (index >= count) break;
+            for (;;) {
+                if (radialAccel[index] != 0.f || tangentialAccel[index] != 0.f) --acceleratedCount_;
+                const unsigned int last = --count;
+                if (index == last) break;
+                for (size_t f = 0; f < kFieldCount; ++f) fields_[f * stride_ + index] = fields_[f * stride_ + last];
+                if (!diedAt(last)) break;
+            }
         }
-        while (index + kLanes <= count && allLanes(loadLanes(timeToLive + index) > zero)) index += kLanes;
-        if (index == count) break;
-        if (timeToLive[index] > 0.f) {
-            ++index;
-            continue;
-        }
-        if (radialAccel[index] != 0.f || tangentialAccel[index] != 0.f) --acceleratedCount_;
-        // Swap the last live particle into the freed slot.
-        const unsigned int last = --count;
-        if (index != last)
-            for (size_t f = 0; f < kFieldCount; ++f) fields_[f * stride_ + index] = fields_[f * stride_ + last];
     }
     particleCount_ = count;
     if (count == 0) births_ = Births();

@@ -230,6 +230,8 @@ protected:
     // kFieldCount arrays of stride_ floats each.
     std::vector<float> fields_;
     size_t stride_ = 0;
+    // Which particles a step found dead: bit i of word i / 64.
+    std::vector<uint64_t> deadBits_;
     // Live particles with a radial or tangential acceleration: while there
     // are none a step needs no square roots.
     unsigned int acceleratedCount_ = 0;
