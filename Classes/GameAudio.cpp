@@ -20,6 +20,7 @@ constexpr const char* kEffects[] = {
     "praise-7.wav", "praise-8.wav",     "click.wav",       "pop.wav",        "tick.wav",     "unlock.wav",
     "gift.wav",     "music-menu.wav",   "music-play.wav",
 };
+constexpr const char* kMenuMusic = "music-menu.wav";
 
 constexpr float kMusicGain = 0.6f;
 // How far to the sides things on the play field are heard.
@@ -54,7 +55,12 @@ void GameAudio::preloadAll() {
 }
 
 void GameAudio::prefetchAll() {
-    engine::Audio::getInstance()->prefetch(std::vector<std::string>(std::begin(kEffects), std::end(kEffects)));
+    // The launch starts the menus' music at once, before any effect is
+    // heard: it is read first (only its header: it is streamed), and the
+    // effects after it in the order they are preloaded.
+    std::vector<std::string> files{kMenuMusic};
+    files.insert(files.end(), std::begin(kEffects), std::end(kEffects));
+    engine::Audio::getInstance()->prefetch(files);
 }
 
 void GameAudio::applySwitches(bool soundOn, bool musicOn) {
@@ -75,7 +81,7 @@ void GameAudio::playMusic(Music music) {
     p.loop = true;
     p.bus = engine::AudioBus::Music;
     p.fadeInSeconds = kMusicCrossFadeSeconds;
-    musicVoice_ = audio->play(music == Music::Menus ? "music-menu.wav" : "music-play.wav", p);
+    musicVoice_ = audio->play(music == Music::Menus ? kMenuMusic : "music-play.wav", p);
 }
 
 float GameAudio::panAt(float x, float width) {

@@ -23,7 +23,8 @@ public:
     /// a game waits for a file.
     void preloadAll();
     /// Starts reading the sounds `preloadAll` loads on a helper thread, so
-    /// that it only takes them (with a backend set; nothing without one).
+    /// that it only takes them (with a backend set; nothing without one),
+    /// the menus' music first: the launch asks for it before the rest.
     void prefetchAll();
     /// The player's switches: effects and music on or off (master volumes).
     void applySwitches(bool soundOn, bool musicOn);
