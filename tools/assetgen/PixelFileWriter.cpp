@@ -18,7 +18,7 @@ namespace {
 // Drawn from a sheet by the game, never loaded whole.
 bool isPacked(const std::string& file) {
     for (const PictureSpec& p : kPictures)
-        if (file == p.name) return p.wrap == Wrap::Clamp && !isSampledWhole(p.name);
+        if (file == p.name) return p.wrap == Wrap::Clamp && !keepsOwnTexture(p.name);
     return false;
 }
 

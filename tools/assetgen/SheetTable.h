@@ -1,10 +1,10 @@
 #pragma once
 
 // Which pictures the asset generator packs into which sheet. Every picture
-// of kPictures is packed unless it repeats (Wrap::Repeat) or the game samples
-// it whole as a texture (particles, line ends, the items atlas). Sheets
-// follow the layers every screen draws: the large backdrops at the bottom
-// (the play sheet), and over them the pictures the screens lay their labels
+// of kPictures is packed unless it repeats (Wrap::Repeat), the game samples
+// it whole as a texture (particles, line ends, the items atlas) or its shape
+// would waste a sheet's room (the sky). Sheets follow the layers every screen
+// draws: the large backdrop at the bottom (the play sheet), and over it the pictures the screens lay their labels
 // on, with the glyphs of the fonts those labels use (the screens' sheet:
 // the game's HUD, its end panel, the main menu and the shop share it, so
 // each of them draws its pictures and words in one or two calls). The
@@ -44,11 +44,17 @@ inline constexpr const char* kSampledWhole[] = {
     "fire.png", "smoke.png", "star.png", "bomb-explosion.png", "coin-small.png", "line-endpoint.png", "items.png",
 };
 
-/// The backdrops: drawn first, under everything else. (The end panel's rays
-/// and the HUD's tint, drawn over them, join the screens' sheet.)
+/// Pictures that keep a texture of their own for their shape: the sky, 2
+/// points wide and 1000 high, would set the play sheet's height, 120 points
+/// above the background's, for 32 KB of texels of its own.
+inline constexpr const char* kOwnTexture[] = {
+    "day-to-space.png",
+};
+
+/// The backdrop: drawn first, under everything else. (The end panel's rays
+/// and the HUD's tint, drawn over it, join the screens' sheet.)
 inline constexpr const char* kPlaySheetPictures[] = {
     "background.png",
-    "day-to-space.png",
 };
 
 /// The dialogs' pictures (and a picture no screen draws yet).
@@ -77,6 +83,13 @@ inline bool isSampledWhole(const char* name) {
     for (const char* n : kSampledWhole)
         if (std::strcmp(n, name) == 0) return true;
     return false;
+}
+
+/// Whether a picture that does not repeat still stays out of the sheets.
+inline bool keepsOwnTexture(const char* name) {
+    for (const char* n : kOwnTexture)
+        if (std::strcmp(n, name) == 0) return true;
+    return isSampledWhole(name);
 }
 
 inline const SheetSpec& sheetFor(const char* name) {

@@ -30,7 +30,7 @@ bool SheetWriter::write(const std::string& dir, int scale, const FontLibrary& fo
     for (const SheetSpec* sheet : kPictureSheets) {
         std::vector<Piece> pieces;
         for (const PictureSpec& p : kPictures)
-            if (p.wrap == Wrap::Clamp && !isSampledWhole(p.name) && &sheetFor(p.name) == sheet)
+            if (p.wrap == Wrap::Clamp && !keepsOwnTexture(p.name) && &sheetFor(p.name) == sheet)
                 pieces.push_back({&p});
         std::stable_sort(pieces.begin(), pieces.end(),
                          [](const Piece& a, const Piece& b) { return a.picture->height > b.picture->height; });

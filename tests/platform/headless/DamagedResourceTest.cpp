@@ -59,7 +59,7 @@ std::vector<Resource> everyResource(bool hd) {
     }
     // Pictures packed into sheets are read from their sheet, not their own file.
     for (const table::PictureSpec& p : table::kPictures)
-        if (p.wrap == table::Wrap::Repeat || table::isSampledWhole(p.name)) all.push_back({p.name, Kind::Picture});
+        if (p.wrap == table::Wrap::Repeat || table::keepsOwnTexture(p.name)) all.push_back({p.name, Kind::Picture});
     for (const table::SheetSpec* sheet : table::kPictureSheets) all.push_back({sheet->file, Kind::Picture});
     // Without a usable index every picture is drawn from its own file.
     all.push_back({table::kSheetIndex, Kind::Text});
