@@ -2,6 +2,7 @@
 
 #include "Classes/screens/HowToRateDialogDelegate.h"
 #include "Classes/screens/SafeNodes.h"
+#include "Classes/screens/nodes/ButtonFaces.h"
 #include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
@@ -46,8 +47,8 @@ bool HowToRatePlay::init() {
     panelLabel_ = spriteOrEmpty("play-rate-label.png");
     panel_->addChild(panelLabel_);
     // The words on the panel's top and on its ribbon, in the player's language.
-    addWords(panel_, "Rate us!", kTitleSize, kTitleOutline, kTitleFromTop);
-    addWords(panelLabel_, "5 Stars!", kRibbonSize, kRibbonOutline, panelLabel_->getContentSize().height / 2);
+    addWords(panel_, kRateUsWord, kTitleSize, kTitleOutline, kTitleFromTop);
+    addWords(panelLabel_, kFiveStarsWord, kRibbonSize, kRibbonOutline, panelLabel_->getContentSize().height / 2);
     instructions_ = bitmapLabel(LocalizedString("RATE & REVIEW in the Play Store App to Rate"),
                                 "impact-32.fnt", kInstructionsWidthOfVisible * visible.size.width);
     panel_->addChild(instructions_);

@@ -4,6 +4,7 @@
 
 #include "Classes/io/Player.h"
 #include "Classes/screens/SafeNodes.h"
+#include "Classes/screens/nodes/ButtonFaces.h"
 #include "Classes/screens/nodes/ButtonLabel.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -80,7 +81,7 @@ bool UnlockFeatureNode::initAsUnlockFeatureNode(int index) {
     addChild(unlockNow_);
     const engine::Size& badge = unlockNow_->getContentSize();
     // The sticker's words on up to two lines, shrunk to the sticker.
-    unlockNowLabel_ = ButtonLabel::create(LocalizedString("Unlock Now!"), kBadgeTextSize, kBadgeOutline,
+    unlockNowLabel_ = ButtonLabel::create(LocalizedString(kUnlockNowWord), kBadgeTextSize, kBadgeOutline,
                                           badge.width - 2 * kBadgeTextMargin);
     if (unlockNowLabel_) {
         const engine::Rect sticker(0, 0, badge.width, badge.height);

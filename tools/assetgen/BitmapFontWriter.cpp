@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "Classes/screens/nodes/ButtonFaces.h"
 #include "tools/assetgen/Color.h"
 #include "tools/assetgen/FontLibrary.h"
 #include "tools/assetgen/ResourceTable.h"
@@ -33,9 +34,19 @@ struct Glyph {
 // Printable ASCII (figures, formats, any English text) and every other
 // character the game's texts use in any language: a bitmap label only
 // ever shows those texts and numbers, and a glyph nothing writes would
-// only take room on a sheet that stays in GL.
-std::vector<unsigned> codePoints() {
+// only take room on a sheet that stays in GL. The buttons' fonts write
+// only the buttons' words.
+std::vector<unsigned> codePoints(FontText text) {
     std::vector<unsigned> cps;
+    if (text == FontText::ButtonWords) {
+        std::vector<std::string> words;
+        for (const ButtonFace& face : kButtonFaces) words.push_back(face.text);
+        for (const char* word : kButtonWordsBesideFaces) words.push_back(word);
+        for (unsigned c : TextFileWriter::codePointsOfTexts(words)) cps.push_back(c);
+        // The space's advance lays out words of several parts.
+        if (std::find(cps.begin(), cps.end(), 0x20u) == cps.end()) cps.insert(cps.begin(), 0x20u);
+        return cps;
+    }
     for (unsigned c = 0x20; c <= 0x7E; ++c) cps.push_back(c);
     for (unsigned c : TextFileWriter::codePointsBeyondAscii()) cps.push_back(c);
     return cps;
@@ -126,7 +137,7 @@ bool BitmapFontWriter::write(const std::string& dir, const FontSpec& fontSpec, i
         static_cast<int>(std::ceil(fontExtents.ascent + fontExtents.descent)) + outline;
 
     std::vector<Glyph> glyphs;
-    for (unsigned cp : codePoints()) {
+    for (unsigned cp : codePoints(fontSpec.text)) {
         Glyph g;
         g.codePoint = cp;
         g.index = FT_Get_Char_Index(primary, cp);

@@ -39,6 +39,12 @@ enum class FontLook {
     Silhouette,  ///< letters and outline in one white shape, to be tinted as an outline
 };
 
+/// Which characters a font holds.
+enum class FontText {
+    AllTexts,     ///< printable ASCII and every character of the game's texts
+    ButtonWords,  ///< the letters of the buttons' words (ButtonFaces.h) in every language
+};
+
 /// One AngelCode text-format bitmap font; its page is "<stem>.png".
 struct FontSpec {
     const char* file;  ///< e.g. "marker-felt-20.fnt"
@@ -47,6 +53,7 @@ struct FontSpec {
     FontLook look = FontLook::InkOutline;
     /// Half the outline's width per pixel of size; 0 = one sixteenth.
     double outlineRatio = 0;
+    FontText text = FontText::AllTexts;
 };
 
 /// Scale factor and folder of the high-definition set.
@@ -160,8 +167,8 @@ inline constexpr FontSpec kFonts[] = {
     {"marker-felt-36.fnt", FontRole::Marker, 36}, {"impact-32.fnt", FontRole::Impact, 32},
     // Button words: the outline font tinted with the face's dark colour, the
     // letters over it in white (ButtonFaces.h gives the outline's width).
-    {"button-label.fnt", FontRole::Marker, 36, FontLook::FillOnly, 0.09},
-    {"button-label-outline.fnt", FontRole::Marker, 36, FontLook::Silhouette, 0.09},
+    {"button-label.fnt", FontRole::Marker, 36, FontLook::FillOnly, 0.09, FontText::ButtonWords},
+    {"button-label-outline.fnt", FontRole::Marker, 36, FontLook::Silhouette, 0.09, FontText::ButtonWords},
 };
 
 /// The TrueType/OpenType font the TrueType labels load, copied from a free font.

@@ -231,18 +231,39 @@ bool TextFileWriter::write(const std::string& dir) {
     return ok;
 }
 
+namespace {
+
+// The code points of UTF-8 text `s` that pass `keep`.
+template <class Keep>
+void addCodePoints(const std::string& s, std::set<unsigned>& found, Keep keep) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char lead = static_cast<unsigned char>(s[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned cp = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        for (int k = 1; k < length && i + size_t(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3Fu);
+        if (keep(cp)) found.insert(cp);
+        i += size_t(length);
+    }
+}
+
+}  // namespace
+
 std::set<unsigned> TextFileWriter::codePointsBeyondAscii() {
     std::set<unsigned> found;
-    for (const auto& file : contents()) {
-        const std::string& s = file.second;
-        for (size_t i = 0; i < s.size();) {
-            const unsigned char lead = static_cast<unsigned char>(s[i]);
-            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            unsigned cp = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
-            for (int k = 1; k < length && i + size_t(k) < s.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3Fu);
-            if (cp > 0x7E) found.insert(cp);
-            i += size_t(length);
+    for (const auto& file : contents()) addCodePoints(file.second, found, [](unsigned cp) { return cp > 0x7E; });
+    return found;
+}
+
+std::set<unsigned> TextFileWriter::codePointsOfTexts(const std::vector<std::string>& keys) {
+    std::set<unsigned> found;
+    auto printable = [](unsigned cp) { return cp >= 0x20; };
+    for (const std::string& key : keys) {
+        addCodePoints(key, found, printable);
+        for (const Text& t : kTexts) {
+            if (key != t.english) continue;
+            for (const char* text : {t.shown, t.german, t.french, t.spanish})
+                if (text) addCodePoints(text, found, printable);
         }
     }
     return found;

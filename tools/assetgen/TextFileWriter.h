@@ -25,6 +25,9 @@ public:
     /// Every character of those texts beyond printable ASCII (UTF-8 read):
     /// what the game's words need of a font besides ASCII.
     static std::set<unsigned> codePointsBeyondAscii();
+    /// Every character of `keys` (English strings keys) and of their texts
+    /// in every language.
+    static std::set<unsigned> codePointsOfTexts(const std::vector<std::string>& keys);
 };
 
 }  // namespace skykick::assetgen

@@ -29,6 +29,15 @@ inline constexpr ButtonFace kButtonFaces[] = {
     {"share-highscore-button.png", "Share Highscore", 0x29A8F0, true},
 };
 
+/// The words ButtonLabel writes besides the faces' (English, also their
+/// strings keys): the unlock badge's and the rating panel's title and
+/// ribbon. With the faces' words they are every text the buttons' fonts
+/// show, so the generator gives those fonts only their letters.
+inline constexpr const char* kUnlockNowWord = "Unlock Now!";
+inline constexpr const char* kRateUsWord = "Rate us!";
+inline constexpr const char* kFiveStarsWord = "5 Stars!";
+inline constexpr const char* kButtonWordsBesideFaces[] = {kUnlockNowWord, kRateUsWord, kFiveStarsWord};
+
 /// The face of `picture`, or nullptr when that picture carries no word.
 inline const ButtonFace* findButtonFace(const char* picture) {
     for (const ButtonFace& face : kButtonFaces)

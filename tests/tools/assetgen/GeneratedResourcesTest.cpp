@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/screens/nodes/ButtonFaces.h"
 #include "engine/audio/SoundData.h"
 #include "tools/assetgen/ResourceTable.h"
 
@@ -388,11 +389,32 @@ std::set<unsigned> textCodePoints() {
     return cps;
 }
 
+// Every character of the buttons' words, in every language.
+std::set<unsigned> buttonWordCodePoints() {
+    std::vector<std::string> words;
+    for (const ButtonFace& face : kButtonFaces) words.push_back(face.text);
+    for (const char* word : kButtonWordsBesideFaces) words.push_back(word);
+    std::set<unsigned> cps;
+    for (const char* file :
+         {"strings.localization", "strings-de.localization", "strings-fr.localization", "strings-es.localization"}) {
+        std::map<std::string, std::string> texts = table(file);
+        for (const std::string& word : words) {
+            EXPECT_TRUE(texts.count(word)) << file << " lacks the button word " << word;
+            for (const std::string& s : {word, texts[word]}) {
+                std::set<unsigned> part = codePointsOf(s);
+                cps.insert(part.begin(), part.end());
+            }
+        }
+    }
+    return cps;
+}
+
 class BitmapFontFile : public ::testing::TestWithParam<FontSpec> {};
 
 TEST_P(BitmapFontFile, ParsesAndCoversTheTexts) {
     const FontSpec& picture = GetParam();
-    const std::set<unsigned> needed = textCodePoints();
+    const std::set<unsigned> needed =
+        picture.text == FontText::ButtonWords ? buttonWordCodePoints() : textCodePoints();
     int lineHeights[2] = {0, 0};
     for (int scale : {1, kHdScale}) {
         const std::string dir = setDir(scale);
