@@ -32,8 +32,10 @@ Texture2D::~Texture2D() {
 }
 
 std::vector<Texture2D::PendingDelete>& Texture2D::pendingDeletes() {
-    static std::vector<PendingDelete> pending;
-    return pending;
+    // Never destroyed: textures held by static objects die at exit, after
+    // any static list, and still post their names here.
+    static auto* pending = new std::vector<PendingDelete>();
+    return *pending;
 }
 
 Size Texture2D::getContentSize() const {

@@ -16,9 +16,11 @@ namespace {
 
 unsigned long nextContextId = 1;
 
+// Never destroyed: a renderer held by another static object (a benchmark's
+// game) may outlive any static set and still look itself up at exit.
 std::set<unsigned long>& liveContexts() {
-    static std::set<unsigned long> live;
-    return live;
+    static auto* live = new std::set<unsigned long>();
+    return *live;
 }
 
 GLuint compileShader(GLenum type, const std::string& source, const std::string& key) {
