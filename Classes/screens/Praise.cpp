@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Classes/GameAudio.h"
 #include "Classes/screens/ConstFunction.h"
@@ -43,6 +44,14 @@ float praiseScale(int level) { return std::clamp(level * 2.f / 10.f + 1.f, kPrai
 Rect visibleRect() {
     engine::Director* d = engine::Director::getInstance();
     return Rect(d->getVisibleOrigin(), d->getVisibleSize());
+}
+
+// "%d m": the live height is written every frame the ball rises, so without
+// the formatting machinery (the digits fit a short string's own storage).
+std::string metersText(int meters) {
+    std::string text = std::to_string(meters);
+    text += " m";
+    return text;
 }
 }  // namespace
 
@@ -135,9 +144,7 @@ void Praise::updateBallHeight(float height, bool rising) {
     pending_ = true;
     praiseLabel_->setVisible(false);
     heightLabel_->setVisible(true);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d m", static_cast<int>(meters));
-    heightLabel_->setString(text);
+    heightLabel_->setString(metersText(static_cast<int>(meters)));
     placeHeightLabel();
 
     float scale = std::clamp((meters - heightLowerLimit_) / kLiveScaleMeters + kLiveScaleMin,
@@ -149,9 +156,7 @@ void Praise::updateBallHeight(float height, bool rising) {
 void Praise::givePraise() {
     // Every fall shrinks the live height away; a second fall after a praise
     // gives no new word.
-    char text[32];
-    std::snprintf(text, sizeof text, "%d m", static_cast<int>(praiseHeight_));
-    heightLabel_->setString(text);
+    heightLabel_->setString(metersText(static_cast<int>(praiseHeight_)));
     placeHeightLabel();
 
     heightLabel_->stopAllActions();

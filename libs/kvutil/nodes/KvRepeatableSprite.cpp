@@ -40,12 +40,21 @@ void KvRepeatableSprite::setTextureOffset(const engine::Vec2& offset) {
     engine::Texture2D* texture = getTexture();
     if (!texture) {
         textureOffset_ = offset;
+        wrapsKnown_ = false;
         return;
     }
     float scale = engine::Director::getInstance()->getContentScaleFactor();
     float w = static_cast<float>(texture->getPixelsWide()) / scale;
     float h = static_cast<float>(texture->getPixelsHigh()) / scale;
-    const engine::Vec2 wrapped(std::fmod(offset.x, w), std::fmod(offset.y, h));
+    // Each axis wraps again only when it was given a new value: the red
+    // line scrolls along x alone, the stars along y alone.
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const bool known = wrapsKnown_ && same(w, wrappedSize_.x) && same(h, wrappedSize_.y);
+    const engine::Vec2 wrapped(known && same(offset.x, givenOffset_.x) ? textureOffset_.x : std::fmod(offset.x, w),
+                               known && same(offset.y, givenOffset_.y) ? textureOffset_.y : std::fmod(offset.y, h));
+    givenOffset_ = offset;
+    wrappedSize_ = engine::Vec2(w, h);
+    wrapsKnown_ = true;
     if (offsetApplied_ && std::memcmp(&wrapped, &textureOffset_, sizeof wrapped) == 0) return;
     textureOffset_ = wrapped;
     updateTextureCoords();

@@ -37,4 +37,9 @@ private:
     // offset set again unchanged (the red line's scroll moves by whole
     // points, set every frame) rewrites nothing.
     bool offsetApplied_ = false;
+    // The offset last given and the picture size it was wrapped to: an axis
+    // given the same value again keeps its wrapped value (fmod is exact).
+    engine::Vec2 givenOffset_;
+    engine::Vec2 wrappedSize_;
+    bool wrapsKnown_ = false;
 };
