@@ -8,6 +8,7 @@
 #include "engine/render/OpacityMap.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VertexAttribute.h"
 
 namespace engine {
 
@@ -16,12 +17,6 @@ namespace {
 // More texel rows than this in view: minified, the strip would outgrow the
 // pixels it saves.
 constexpr int kMostRows = 1024;
-
-template <class T>
-const T& at(const void* base, int stride, int index) {
-    size_t step = stride > 0 ? size_t(stride) : sizeof(T);
-    return *reinterpret_cast<const T*>(static_cast<const char*>(base) + size_t(index) * step);
-}
 
 // A texel as stored: its bytes R, G, B, A in memory order.
 Color4B toColour(uint32_t rgba) {
@@ -43,7 +38,7 @@ const DrawCommand* GradientStrip::strip(const DrawCommand& cmd, const CommandOpa
     if (params.wrapT == gl::kRepeat && (std::min(s.vAtY0, s.vAtY1) < 0.f || std::max(s.vAtY0, s.vAtY1) > 1.f))
         return nullptr;
     for (int i = 0; i < 4 && cmd.colors; ++i) {
-        const Color4B& c = at<Color4B>(cmd.colors, cmd.stride, cmd.first + i);
+        const Color4B& c = vertexAttribute<Color4B>(cmd.colors, cmd.stride, cmd.first + i);
         if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
     }
     const OpacityMap::Box& f = facts.footprint;

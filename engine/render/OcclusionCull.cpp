@@ -5,6 +5,7 @@
 
 #include "engine/render/OpacityMap.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VertexAttribute.h"
 
 namespace engine {
 
@@ -12,12 +13,6 @@ namespace {
 
 // Hiding rectangles kept per flush; later ones beyond these are not looked for.
 constexpr size_t kMaxHiders = 16;
-
-template <class T>
-const T& at(const void* base, int stride, int index) {
-    size_t step = stride > 0 ? size_t(stride) : sizeof(T);
-    return *reinterpret_cast<const T*>(static_cast<const char*>(base) + size_t(index) * step);
-}
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.f, std::fabs(a)); }
 
@@ -154,9 +149,9 @@ CommandOpacity OcclusionCull::judge(const DrawCommand& cmd, const GLProgram* pro
     bool opaqueColours = true;
     for (int i = 0; i < 4; ++i) {
         const int v = cmd.first + i;
-        opaqueColours = opaqueColours && (!cmd.colors || at<Color4B>(cmd.colors, cmd.stride, v).a == 255);
-        p[i] = cmd.transform.apply(at<Vec2>(cmd.positions, cmd.stride, v));
-        t[i] = cmd.texCoords ? at<Tex2F>(cmd.texCoords, cmd.stride, v) : Tex2F();
+        opaqueColours = opaqueColours && (!cmd.colors || vertexAttribute<Color4B>(cmd.colors, cmd.stride, v).a == 255);
+        p[i] = cmd.transform.apply(vertexAttribute<Vec2>(cmd.positions, cmd.stride, v));
+        t[i] = cmd.texCoords ? vertexAttribute<Tex2F>(cmd.texCoords, cmd.stride, v) : Tex2F();
     }
     AlignedQuad q;
     const bool aligned = alignedQuad(p, t, q);

@@ -6,6 +6,7 @@
 #include "engine/render/DrawBatcher.h"
 #include "engine/render/OpacityMap.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VertexAttribute.h"
 
 namespace engine {
 
@@ -13,12 +14,6 @@ namespace {
 
 // A quad is kept whole unless cutting spares at least this share of it.
 constexpr float kWorthCutting = 0.08f;
-
-template <class T>
-const T& at(const void* base, int stride, int index) {
-    size_t step = stride > 0 ? size_t(stride) : sizeof(T);
-    return *reinterpret_cast<const T*>(static_cast<const char*>(base) + size_t(index) * step);
-}
 
 bool near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.f, std::max(std::fabs(a), std::fabs(b))); }
 
@@ -98,9 +93,9 @@ const DrawCommand* QuadTrim::trim(const DrawCommand& cmd, const GLProgram* progr
         const bool shaped = idx[4] == idx[2] && idx[5] == idx[1];
         const int ids[4] = {idx[0], idx[1], idx[2], idx[3]};
         for (int i = 0; i < 4; ++i) {
-            corner[i].position = at<Vec2>(cmd.positions, cmd.stride, ids[i]);
-            corner[i].texCoord = at<Tex2F>(cmd.texCoords, cmd.stride, ids[i]);
-            corner[i].color = cmd.colors ? at<Color4B>(cmd.colors, cmd.stride, ids[i]) : Color4B(255, 255, 255, 255);
+            corner[i].position = vertexAttribute<Vec2>(cmd.positions, cmd.stride, ids[i]);
+            corner[i].texCoord = vertexAttribute<Tex2F>(cmd.texCoords, cmd.stride, ids[i]);
+            corner[i].color = cmd.colors ? vertexAttribute<Color4B>(cmd.colors, cmd.stride, ids[i]) : Color4B(255, 255, 255, 255);
         }
         const Vertex &bl = corner[0], &br = corner[1], &tl = corner[2], &tr = corner[3];
         // Wholly outside the view (a flame's tail above the screen): nothing
