@@ -241,13 +241,11 @@ void ParticleSystem::update(float dt) {
     float* vx = field(kVelocityX);
     float* vy = field(kVelocityY);
     if (acceleratedCount_ > 0 || gravity_.x != 0.f || gravity_.y != 0.f) births_.steered = true;
-    if (acceleratedCount_ == 0) {
-        const Lanes ax = broadcast(gravity_.x * dt), ay = broadcast(gravity_.y * dt);
-        for (size_t i = 0; i < lanes; i += kLanes) {
-            storeLanes(vx + i, loadLanes(vx + i) + ax);
-            storeLanes(vy + i, loadLanes(vy + i) + ay);
-        }
-    } else {
+    // Without radial or tangential pulls every particle takes the same
+    // gravity, added in the pass below that moves it.
+    const bool gravityOnly = acceleratedCount_ == 0;
+    const Lanes ax = broadcast(gravity_.x * dt), ay = broadcast(gravity_.y * dt);
+    if (!gravityOnly) {
         // Radial: away from the node's origin; tangential: a quarter turn
         // counter-clockwise from it. Taken where the particle is before it
         // moves.
@@ -288,6 +286,10 @@ void ParticleSystem::update(float dt) {
     };
     for (size_t i = 0; i < lanes; i += kLanes) {
         storeLanes(timeToLive + i, loadLanes(timeToLive + i) - d);
+        if (gravityOnly) {
+            storeLanes(vx + i, loadLanes(vx + i) + ax);
+            storeLanes(vy + i, loadLanes(vy + i) + ay);
+        }
         advance(x, vx, i);
         advance(y, vy, i);
         advance(red, deltaRed, i);
