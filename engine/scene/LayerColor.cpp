@@ -46,8 +46,9 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 }
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
-    Color3B c = getDisplayedColor();
-    uint8_t o = getDisplayedOpacity();
+    const Color4B displayed = getDisplayedColorAndOpacity();
+    const Color3B c(displayed.r, displayed.g, displayed.b);
+    const uint8_t o = displayed.a;
     if (o == 0 && blend_ == BlendFunc::premultiplied()) return;  // invisible: nothing to blend
     Color4B v(uint8_t(c.r * o / 255), uint8_t(c.g * o / 255), uint8_t(c.b * o / 255), o);
     float w = contentSize_.width, h = contentSize_.height;

@@ -196,7 +196,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
     transformBox(transform.inverted(), vx0, vy0, vx1, vy1);
     // Rounding must never cut a visible sprite: a point's worth of slack.
     const Rect view(vx0 - 1.f, vy0 - 1.f, vx1 - vx0 + 2.f, vy1 - vy0 + 2.f);
-    const Color4B displayed(getDisplayedColor(), getDisplayedOpacity());
+    const Color4B displayed = getDisplayedColorAndOpacity();
     keepRuns();
     for (const Run& run : runs_)
         for (size_t k = 0; k < run.orderCount; ++k)
