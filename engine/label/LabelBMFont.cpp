@@ -213,7 +213,12 @@ void LabelBMFont::layout() {
             if (oneLine) stops_[c] = GlyphStop{pen, right, previous, quads_.size(), minX, minY, maxX, maxY};
             const uint32_t cp = lineText_[c];
             const BMFontGlyphPlace* g = font.place(cp, scale, pageW, pageH, imageOffset_);
-            if (!g) continue;
+            if (!g) {
+                // The fonts hold only the characters of the game's own texts:
+                // any other letter is left out, and said so once a font.
+                noteMissingGlyph(cp);
+                continue;
+            }
             if (const float kern = font.kerning(previous, cp)) pen += kern / scale;
             previous = cp;
             if (quads_.size() >= kMaxGlyphQuads) {
@@ -301,6 +306,14 @@ void LabelBMFont::layout() {
     } else {
         applyColor(kept);
     }
+}
+
+void LabelBMFont::noteMissingGlyph(uint32_t codepoint) const {
+    // A line break or a tab never has a glyph and never shows.
+    if (codepoint < 0x20) return;
+    // Once a font: a damaged font lacks many, and is one fault.
+    logWarningOnce("LabelBMFont glyphs " + fntFile_, "LabelBMFont: font %s has no glyph for U+%04X; such characters are left out",
+                   fntFile_.c_str(), unsigned(codepoint));
 }
 
 void LabelBMFont::applyColor(size_t firstQuad) {

@@ -59,6 +59,8 @@ protected:
     /// Colours the glyph quads from `firstQuad` on with the displayed colour
     /// and opacity (premultiplied).
     void applyColor(size_t firstQuad = 0);
+    /// Logs, once a font, a character the font cannot draw.
+    void noteMissingGlyph(uint32_t codepoint) const;
 
     std::string text_;
     std::string fntFile_;

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "RenderFixture.h"
+#include "engine/base/Log.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/label/LabelTTF.h"
 #include "engine/scene/Node.h"
@@ -107,6 +109,27 @@ TEST_F(LabelDrawTest, EachNewTextLaysOutAsAFreshLabelWould) {
             EXPECT_EQ(std::memcmp(&label->getGlyphQuad(i), &fresh->getGlyphQuad(i), sizeof(Quad)), 0)
                 << text << " glyph " << i;
     }
+}
+
+// A character the font has no glyph for is left out of the layout and
+// logged once a font, however often and with whatever lacking characters
+// its labels are set.
+TEST_F(LabelDrawTest, ACharacterTheFontLacksIsLeftOutAndLoggedOnce) {
+    writeFile(fixturePath("lacking.fnt"), kFont);
+    std::vector<std::string> warnings;
+    setLevelLogSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+    RefPtr<LabelBMFont> label(LabelBMFont::create("A\xc3\xa9" "B", "lacking.fnt"));  // "AéB"
+    label->setString("A\xc3\xa9");
+    label->setString("A\xc3\xa9" "B\tBZ");
+    RefPtr<LabelBMFont> other(LabelBMFont::create("Z", "lacking.fnt"));
+    setLevelLogSink(nullptr);
+    EXPECT_EQ(label->getGlyphCount(), 3u);
+    EXPECT_EQ(label->getContentSize(), Size(32, 24));
+    EXPECT_EQ(other->getGlyphCount(), 0u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("lacking.fnt has no glyph for U+00E9"), std::string::npos) << warnings[0];
 }
 
 struct WrapCase {
