@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Classes/screens/GameScreenUI.h"
 #include "Classes/screens/nodes/ParticleFire.h"
 #include "GameScreenFixture.h"
+#include "platform/headless/AutoplayBot.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Renderer.h"
@@ -148,6 +150,29 @@ TEST_F(GameFramePixelsTest, ARunningGameShowsTheHudTheFireAndTheTrail) {
     EXPECT_GT(changed(full, noTrail, Rect(finger.x - 15, finger.y - 60, 30, 60)), 50);
     EXPECT_EQ(changed(full, noTrail, Rect(0, 300, x - 40, 180)), 0)
         << "nothing drawn away from the path";
+}
+
+// What the batches keep from frame to frame (their sprites' corners) is
+// worked out again only under a marked node: a game played by the bot
+// (coins taken, bombs falling, the camera following the ball) drawn as kept
+// and then drawn again with every node marked gives the same frame.
+TEST_F(GameFramePixelsTest, ABotGameDrawsAsIfNothingWereKept) {
+    std::function<void(engine::Node*)> markAll = [&](engine::Node* node) {
+        node->markShapeChanged();
+        for (engine::Node* child : node->getChildren()) markAll(child);
+    };
+    skykick::headless::AutoplayBot bot;
+    int differing = 0;
+    for (int i = 0; i < 1500 && !screen->getGameState().getGameFinished(); ++i) {
+        bot.beforeFrame(screen);
+        frame();
+        if (i % 10 != 0) continue;
+        std::vector<uint8_t> kept = draw();
+        markAll(engine::Director::getInstance()->getRunningScene());
+        if (kept != draw()) ++differing;
+    }
+    EXPECT_GT(bot.getSwipes(), 3) << "the bot played";
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
