@@ -26,6 +26,7 @@ void PictureSheets::reset() {
     indexDir_.clear();
     pieces_.clear();
     whites_.clear();
+    sheetsBeside_.clear();
 }
 
 void PictureSheets::load(const std::string& indexPath) {
@@ -85,7 +86,25 @@ const PictureSheets::Piece* PictureSheets::find(const std::string& file) {
     if (it == pieces_.end()) return nullptr;
     // Only pictures that live beside the index come from its sheets.
     if (directoryOf(files->fullPathForFilename(file)) != indexDir_) return nullptr;
+    if (!sheetBesideIndex(it->second.sheet)) return nullptr;
     return &it->second;
+}
+
+bool PictureSheets::sheetBesideIndex(const std::string& sheet) {
+    auto known = sheetsBeside_.find(sheet);
+    if (known != sheetsBeside_.end()) return known->second;
+    // A sheet of the same name further on the search path (the normal set
+    // behind the hd one) is packed for other pieces: its pictures would
+    // show the wrong part of it.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string found = files->fullPathForFilename(sheet);
+    // Missing everywhere, it stays the pictures' texture: its load says so.
+    const bool beside = directoryOf(found) == indexDir_ || !files->isFileExist(found);
+    if (!beside)
+        logWarning("PictureSheets: %s is missing beside %s; its pictures draw from their own files", sheet.c_str(),
+                   indexPath_.c_str());
+    sheetsBeside_.emplace(sheet, beside);
+    return beside;
 }
 
 }  // namespace engine

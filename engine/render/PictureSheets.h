@@ -53,11 +53,14 @@ private:
     void load(const std::string& indexPath);
     // Reads the index the search path finds now, unless it is read already.
     void loadCurrent();
+    // Whether the sheet's picture is found beside the index (once a sheet).
+    bool sheetBesideIndex(const std::string& sheet);
     std::string indexPath_;
     std::string indexDir_;
     bool loaded_ = false;
     std::unordered_map<std::string, Piece> pieces_;
     std::unordered_map<std::string, Rect> whites_;
+    std::unordered_map<std::string, bool> sheetsBeside_;
 };
 
 }  // namespace engine

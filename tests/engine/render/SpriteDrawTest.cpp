@@ -8,6 +8,8 @@
 
 #include "RenderFixture.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PictureSheets.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/Texture2D.h"
@@ -519,6 +521,27 @@ TEST_F(SpriteDrawTest, APackedPictureIsDrawnFromItsSheet) {
     EXPECT_EQ(left->getTextureRect(), Rect(4, 0, 4, 4));
     drawFrame(root.get());
     EXPECT_TRUE(colorNear(pixelAtPoint(50, 50), rgba(0, 0, 255)));
+}
+
+// A sheet missing beside its index leaves its pictures to their own files,
+// even where a sheet of that name lies further on the search path (the
+// normal set's, packed for other pieces).
+TEST_F(SpriteDrawTest, APictureWhoseSheetIsMissingIsDrawnFromItsOwnFile) {
+    writeSolidPng(fixturePath("alone.png"), 4, 4, Color4B(0, 255, 0, 255));
+    writeFile(fixturePath("picture-sheets.txt"), "sheet sheet-gone.png 8 4\nalone.png 4 0 4 4\n");
+    writePng(fixturePath("behind/sheet-gone.png"), 8, 4,
+             [](int x, int) { return x < 4 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
+    FileUtils::getInstance()->addSearchPath(fixturePath("behind/"));
+    TextureCache::getInstance()->removeAllTextures();
+
+    EXPECT_EQ(PictureSheets::getInstance()->find("alone.png"), nullptr);
+    RefPtr<Sprite> alone(Sprite::create("alone.png"));
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->getTexture()->getPixelsWide(), 4);
+    alone->setScale(5.f);
+    alone->setPosition(50, 50);
+    drawFrame(alone.get());
+    EXPECT_TRUE(colorNear(pixelAtPoint(50, 50), rgba(0, 255, 0)));
 }
 
 TEST_F(SpriteDrawTest, ColourLayersJoinASheetThroughItsWhiteSquare) {
