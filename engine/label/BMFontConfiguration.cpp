@@ -15,6 +15,11 @@ namespace engine {
 
 namespace {
 
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 // Bounds that keep a damaged description from asking for absurd glyphs.
 constexpr long kMaxCoordinate = 65535;
 constexpr size_t kMaxGlyphs = 65536;
@@ -208,6 +213,21 @@ BMFontConfiguration* BMFontConfiguration::configurationFor(const std::string& fn
     }
     size_t slash = fntFile.find_last_of('/');
     config->pagePath_ = (slash == std::string::npos ? std::string() : fntFile.substr(0, slash + 1)) + page;
+    // The glyphs' places are those of the page beside the font: a page of
+    // the same name further on the search path (the normal set's sheet
+    // behind the hd font) holds other pictures at other places.
+    const std::string fontPath = files->fullPathForFilename(fntFile);
+    const std::string pagePath = files->fullPathForFilename(config->pagePath_);
+    if (folderOf(pagePath) != folderOf(fontPath) && files->isFileExist(pagePath)) {
+        unusable.insert(fntFile);
+        // Said once for the sheet, whoever meets it first (its pictures too).
+        const std::string folder = folderOf(fontPath);
+        logWarningOnce("missing in " + folder + page,
+                       "%s is missing in %s; what is packed into it draws from its own files or not at all "
+                       "(font %s draws nothing)",
+                       page.c_str(), folder.c_str(), fntFile.c_str());
+        return nullptr;
+    }
     config->retain();
     cache()[fntFile] = config;
     return config;

@@ -101,8 +101,10 @@ bool PictureSheets::sheetBesideIndex(const std::string& sheet) {
     // Missing everywhere, it stays the pictures' texture: its load says so.
     const bool beside = directoryOf(found) == indexDir_ || !files->isFileExist(found);
     if (!beside)
-        logWarning("PictureSheets: %s is missing beside %s; its pictures draw from their own files", sheet.c_str(),
-                   indexPath_.c_str());
+        // Said once for the sheet, whoever meets it first (its fonts too).
+        logWarningOnce("missing in " + indexDir_ + sheet,
+                       "%s is missing in %s; what is packed into it draws from its own files or not at all",
+                       sheet.c_str(), indexDir_.c_str());
     sheetsBeside_.emplace(sheet, beside);
     return beside;
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/label/LabelTTF.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/Texture2D.h"
@@ -130,6 +131,29 @@ TEST_F(LabelDrawTest, ACharacterTheFontLacksIsLeftOutAndLoggedOnce) {
     EXPECT_EQ(other->getGlyphCount(), 0u);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("lacking.fnt has no glyph for U+00E9"), std::string::npos) << warnings[0];
+}
+
+// A font whose page is missing beside it draws nothing, even where a page of
+// that name lies further on the search path (the normal set's sheet behind
+// the hd font, its glyphs elsewhere): said once.
+TEST_F(LabelDrawTest, AFontWhosePageIsMissingBesideItDrawsNothing) {
+    std::string font = kFont;
+    font.replace(font.find("blocks.png"), 10, "gone-page.png");
+    writeFile(fixturePath("paged.fnt"), font);
+    writePng(fixturePath("behind/gone-page.png"), 64, 32, [](int, int) { return Color4B(255, 255, 255, 255); });
+    FileUtils::getInstance()->addSearchPath(fixturePath("behind/"));
+    std::vector<std::string> warnings;
+    setLevelLogSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warning) warnings.push_back(line);
+    });
+    RefPtr<LabelBMFont> label(LabelBMFont::create("AB", "paged.fnt"));
+    RefPtr<LabelBMFont> again(LabelBMFont::create("BA", "paged.fnt"));
+    setLevelLogSink(nullptr);
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getGlyphCount(), 0u);
+    EXPECT_EQ(drawFrame(label.get()), 0u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("gone-page.png is missing"), std::string::npos) << warnings[0];
 }
 
 struct WrapCase {
