@@ -47,8 +47,7 @@ void Node::setPosition(const Vec2& position) {
     // The physics sync sets every body's node every frame, moved or not.
     if (std::memcmp(&position, &position_, sizeof position) == 0) return;
     position_ = position;
-    transformDirty_ = true;
-    markShapeChanged();
+    transformChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -58,8 +57,7 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
-    transformDirty_ = true;
-    markShapeChanged();
+    transformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
@@ -69,8 +67,7 @@ void Node::setContentSize(const Size& size) {
 
 void Node::updateAnchorInPoints() {
     anchorInPoints_ = Vec2(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
-    transformDirty_ = true;
-    markShapeChanged();
+    transformChanged();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
@@ -78,29 +75,25 @@ void Node::setScale(float scale) { setScale(scale, scale); }
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
-    transformDirty_ = true;
-    markShapeChanged();
+    transformChanged();
 }
 
 float Node::getScale() const { return scaleX_; }
 
 void Node::setScaleX(float scaleX) {
     scaleX_ = scaleX;
-    transformDirty_ = true;
-    markShapeChanged();
+    transformChanged();
 }
 
 void Node::setScaleY(float scaleY) {
     scaleY_ = scaleY;
-    transformDirty_ = true;
-    markShapeChanged();
+    transformChanged();
 }
 
 void Node::setRotation(float degrees) {
     if (std::memcmp(&degrees, &rotation_, sizeof degrees) == 0) return;
     rotation_ = degrees;
-    transformDirty_ = true;
-    markShapeChanged();
+    transformChanged();
 }
 
 Rect Node::getBoundingBox() const {

@@ -199,6 +199,12 @@ public:
 protected:
     void sortChildrenIfNeeded() const;
     void updateAnchorInPoints();
+    /// A transform setter's one step: the kept transform is made again and
+    /// kept drawings of the subtree are marked.
+    void transformChanged() {
+        transformDirty_ = true;
+        markShapeChanged();
+    }
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
 
