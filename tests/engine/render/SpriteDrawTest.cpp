@@ -551,20 +551,21 @@ TEST_F(SpriteDrawTest, ColourLayersJoinASheetThroughItsWhiteSquare) {
     writeSolidPng(fixturePath("red.png"), 4, 4, Color4B(255, 0, 0, 255));
     writeFile(fixturePath("picture-sheets.txt"), "sheet sheet-white.png 8 4\nred.png 0 0 4 4\nwhite 5 1 2 2\n");
     TextureCache::getInstance()->removeAllTextures();
+    // The red piece five times over, centred on (x, y).
+    auto redSquare = [](Node* parent, float x, float y) {
+        Sprite* sprite = Sprite::create("red.png");
+        sprite->setScale(5.f);
+        sprite->setPosition(x, y);
+        parent->addChild(sprite);
+    };
 
     // A dim layer over a picture, a picture over the layer: painter's order
     // in one draw call, each pixel its plain blend.
     RefPtr<Node> root(Node::create());
-    Sprite* under = Sprite::create("red.png");
-    under->setScale(5.f);
-    under->setPosition(50, 50);
-    root->addChild(under);
+    redSquare(root.get(), 50, 50);
     LayerColor* dim = LayerColor::create(Color4B(0, 0, 128, 128), 320, 200);
     root->addChild(dim);
-    Sprite* over = Sprite::create("red.png");
-    over->setScale(5.f);
-    over->setPosition(100, 50);
-    root->addChild(over);
+    redSquare(root.get(), 100, 50);
     LayerColor* alone = LayerColor::create(Color4B(0, 255, 0, 255), 20, 20);
     alone->setPosition(200, 300);
     root->addChild(alone);
@@ -578,10 +579,7 @@ TEST_F(SpriteDrawTest, ColourLayersJoinASheetThroughItsWhiteSquare) {
     RefPtr<Node> first(Node::create());
     LayerColor* back = LayerColor::create(Color4B(0, 255, 0, 255), 40, 40);
     first->addChild(back);
-    Sprite* top = Sprite::create("red.png");
-    top->setScale(5.f);
-    top->setPosition(20, 20);
-    first->addChild(top);
+    redSquare(first.get(), 20, 20);
     EXPECT_EQ(drawFrame(first.get()), 1u);
     EXPECT_TRUE(colorNear(pixelAtPoint(2, 38), rgba(0, 255, 0), 0));
     EXPECT_TRUE(colorNear(pixelAtPoint(20, 20), rgba(255, 0, 0), 0));
