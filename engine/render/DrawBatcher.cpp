@@ -5,6 +5,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/VertexAttribute.h"
 
 namespace engine {
 
@@ -14,12 +15,6 @@ namespace {
 constexpr size_t kMaxVertices = 65536;
 // How many pending batches a command may look back past to find its own.
 constexpr size_t kLookback = 32;
-
-template <class T>
-const T& at(const void* base, int stride, size_t index) {
-    size_t step = stride > 0 ? size_t(stride) : sizeof(T);
-    return *reinterpret_cast<const T*>(static_cast<const char*>(base) + index * step);
-}
 
 // Blends under which a fully transparent fragment leaves the target as it
 // was: the source weighted by its alpha (or premultiplied, colour 0) over
@@ -38,7 +33,7 @@ void measure(const DrawCommand& cmd, size_t lo, size_t n, float& minX, float& mi
              bool& allZero, bool& alphaZero) {
     allZero = alphaZero = cmd.colors != nullptr;
     for (size_t i = 0; i < n; ++i) {
-        const Vec2& p = at<Vec2>(cmd.positions, cmd.stride, lo + i);
+        const Vec2& p = vertexAttribute<Vec2>(cmd.positions, cmd.stride, lo + i);
         if (i == 0) {
             minX = maxX = p.x;
             minY = maxY = p.y;
@@ -49,7 +44,7 @@ void measure(const DrawCommand& cmd, size_t lo, size_t n, float& minX, float& mi
             maxY = std::max(maxY, p.y);
         }
         if (alphaZero) {
-            const Color4B& c = at<Color4B>(cmd.colors, cmd.stride, lo + i);
+            const Color4B& c = vertexAttribute<Color4B>(cmd.colors, cmd.stride, lo + i);
             alphaZero = c.a == 0;
             allZero = allZero && alphaZero && c.r == 0 && c.g == 0 && c.b == 0;
         }
@@ -233,11 +228,11 @@ DrawBatcher::Result DrawBatcher::add(const DrawCommand& cmd, GLProgram* program,
     if (vertices_.size() < vertexCount_) vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
     for (size_t i = 0; i < n; ++i) {
         Vertex& v = vertices_[base + i];
-        const Vec2& p = at<Vec2>(cmd.positions, cmd.stride, lo + i);
+        const Vec2& p = vertexAttribute<Vec2>(cmd.positions, cmd.stride, lo + i);
         v.position = Vec2(t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty);
-        v.color = cmd.colors ? at<Color4B>(cmd.colors, cmd.stride, lo + i) : Color4B(255, 255, 255, 255);
+        v.color = cmd.colors ? vertexAttribute<Color4B>(cmd.colors, cmd.stride, lo + i) : Color4B(255, 255, 255, 255);
         v.texCoord = fromWhite      ? white
-                     : cmd.texCoords ? at<Tex2F>(cmd.texCoords, cmd.stride, lo + i)
+                     : cmd.texCoords ? vertexAttribute<Tex2F>(cmd.texCoords, cmd.stride, lo + i)
                                      : Tex2F(0.f, 0.f);
     }
 
