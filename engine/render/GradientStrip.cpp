@@ -39,7 +39,7 @@ const DrawCommand* GradientStrip::strip(const DrawCommand& cmd, const CommandOpa
         return nullptr;
     for (int i = 0; i < 4 && cmd.colors; ++i) {
         const Color4B& c = vertexAttribute<Color4B>(cmd.colors, cmd.stride, cmd.first + i);
-        if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
+        if (c != Color4B(255, 255, 255, 255)) return nullptr;
     }
     const OpacityMap::Box& f = facts.footprint;
     if (f.y1 - f.y0 > kMostRows) return nullptr;

@@ -111,13 +111,10 @@ const DrawCommand* QuadTrim::trim(const DrawCommand& cmd, const GLProgram* progr
                 continue;
             }
         }
-        auto sameColour = [](const Color4B& a, const Color4B& b) {
-            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-        };
         // The texture runs along the sides, and the corners make a
         // parallelogram: one affine map from texels to points covers it.
-        const bool mapped = shaped && sameColour(bl.color, br.color) && sameColour(bl.color, tl.color) &&
-                            sameColour(bl.color, tr.color) && bl.texCoord.u == tl.texCoord.u &&
+        const bool mapped = shaped && bl.color == br.color && bl.color == tl.color &&
+                            bl.color == tr.color && bl.texCoord.u == tl.texCoord.u &&
                             br.texCoord.u == tr.texCoord.u && bl.texCoord.v == br.texCoord.v &&
                             tl.texCoord.v == tr.texCoord.v && bl.texCoord.u != br.texCoord.u &&
                             bl.texCoord.v != tl.texCoord.v &&
