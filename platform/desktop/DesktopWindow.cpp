@@ -48,13 +48,22 @@ void DesktopWindow::requestQuit() { quitRequested = true; }
 DesktopWindow::DesktopWindow(const DesktopOptions& options) : options_(options) {}
 
 DesktopWindow::~DesktopWindow() {
-    engine::UploadAhead::finish();
-    if (uploadContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(uploadContext_));
+    stopUploadAhead();
     engine::Director::getInstance()->setRenderer(nullptr);
     renderer_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_Quit();
+}
+
+void DesktopWindow::stopUploadAhead() {
+    engine::UploadAhead::finish();
+    if (!uploadContext_) return;
+    // The helper is done with the second context, which holds a few MB of
+    // driver memory of its own.
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(uploadContext_));
+    uploadContext_ = nullptr;
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
 }
 
 bool DesktopWindow::startVideo(std::string& error) {
@@ -183,14 +192,7 @@ int DesktopWindow::run(engine::Application& application) {
             break;
         }
         // The menu is on screen: whatever was uploaded ahead and not drawn goes.
-        if (director->getSceneChangeCount() != loadingScene && engine::UploadAhead::active()) {
-            engine::UploadAhead::finish();
-            // Its helper is done with the second context, which holds a few
-            // MB of driver memory of its own.
-            if (uploadContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(uploadContext_));
-            uploadContext_ = nullptr;
-            SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
-        }
+        if (director->getSceneChangeCount() != loadingScene && engine::UploadAhead::active()) stopUploadAhead();
         // Vsync usually paces the loop. Where it does not (a virtual display,
         // a compositor that returns at once), sleep out the rest of the frame
         // interval, so that a still menu does not keep a core busy.

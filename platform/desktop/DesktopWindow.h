@@ -67,6 +67,8 @@ private:
     void cancelAllFingers(engine::Application& application);
     /// Gives UploadAhead a context of its own that shares the window's.
     void startUploadAhead();
+    /// Joins the upload helper and lets its context go (once the menu is shown, and at the end).
+    void stopUploadAhead();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
