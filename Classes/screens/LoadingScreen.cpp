@@ -62,20 +62,25 @@ std::vector<std::string> fontPages(const std::vector<std::string>& fonts) {
     return pages;
 }
 
+// What this screen shows itself: its label's font page and the ball.
+std::vector<std::string> ownPictures() {
+    std::vector<std::string> files = fontPages({kLabelFont});
+    files.push_back(kBallPicture);
+    return files;
+}
+
 }  // namespace
 
 void LoadingScreen::prefetchPictures() {
-    // What this screen shows itself comes first: its label's font page and the ball.
-    std::vector<std::string> files = fontPages({kLabelFont});
-    files.push_back(kBallPicture);
+    // What this screen shows itself comes first.
+    std::vector<std::string> files = ownPictures();
     files.insert(files.end(), std::begin(kPictures), std::end(kPictures));
     for (std::string& page : fontPages({std::begin(kFonts), std::end(kFonts)})) files.push_back(std::move(page));
     engine::TextureCache::getInstance()->prefetch(files);
 }
 
 std::vector<std::string> LoadingScreen::firstFramePictures() {
-    std::vector<std::string> files = fontPages({kLabelFont});
-    files.push_back(kBallPicture);
+    std::vector<std::string> files = ownPictures();
     files.insert(files.end(), std::begin(kMenuBackdrop), std::end(kMenuBackdrop));
     return files;
 }
