@@ -204,6 +204,10 @@ bool piecesOf(const std::string& index, const std::string& sheet, std::vector<st
 // fit is left for the fonts' sheet. Rewrites the sheet and its size in the
 // index.
 bool placeOnPictureSheet(const std::string& dir, int scale, const SheetSpec& sheetSpec, std::vector<Font>& fonts) {
+    // Most sheets take no fonts: leave their files unread.
+    if (std::none_of(std::begin(kFontsOnPictureSheets), std::end(kFontsOnPictureSheets),
+                     [&](const FontOnSheet& entry) { return entry.sheet == &sheetSpec; }))
+        return true;
     const std::string sheetFile = sheetSpec.file;
     std::string index = readText(dir + kSheetIndex);
     std::vector<std::array<int, 4>> pieces;
