@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include "engine/label/Utf8.h"
+
 namespace skykick::assetgen {
 
 namespace {
@@ -233,18 +235,12 @@ bool TextFileWriter::write(const std::string& dir) {
 
 namespace {
 
-// The code points of UTF-8 text `s` that pass `keep`.
+// The code points of UTF-8 text `s` that pass `keep`, decoded as the
+// game's labels decode them.
 template <class Keep>
 void addCodePoints(const std::string& s, std::set<unsigned>& found, Keep keep) {
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char lead = static_cast<unsigned char>(s[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned cp = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
-        for (int k = 1; k < length && i + size_t(k) < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3Fu);
+    for (uint32_t cp : engine::decodeUtf8(s))
         if (keep(cp)) found.insert(cp);
-        i += size_t(length);
-    }
 }
 
 }  // namespace
